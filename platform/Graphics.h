@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Colors.h"
+#include "Object.h"
+
+#include <QFont>
+#include <QImage>
+#include <string>
+
+class TBitmap;
+
+enum TBrushStyle { bsSolid, bsClear };
+enum TFontStyle { fsNormal, fsBold };
+
+struct TPen {
+    TColor Color = clBlack;
+};
+
+struct TBrush {
+    TColor Color = clWhite;
+    TBrushStyle Style = bsSolid;
+};
+
+struct TFont {
+    std::string Name = "MS Sans Serif";
+    int Size = 8; // points, at 96 dots per inch
+    TColor Color = clBlack;
+    TFontStyle Style = fsNormal;
+};
+
+// A drawing surface with a pen, a brush and a font. Over an image it draws into the image's pixels;
+// a surface of a window derives from it and shows what is drawn on it.
+class TCanvas : public TObject {
+public:
+    // Surface may be null for a canvas that only receives whole images through Draw.
+    explicit TCanvas(QImage* Surface);
+
+    TPen Pen;
+    TBrush Brush;
+    TFont Font;
+
+    // Outlined by the pen and, for a solid brush, filled by it; the right and bottom edges are
+    // excluded.
+    void Rectangle(int X1, int Y1, int X2, int Y2);
+    // X, Y is the top-left of the text's cell; a solid brush paints the box behind the text.
+    void TextOut(int X, int Y, const std::string& Text);
+    // Fills a rectangle with white, whatever pen and brush say.
+    void PatBltWhiteness(int X, int Y, int Width, int Height);
+    void SetPixel(int X, int Y, TColor Color);
+    TColor Pixel(int X, int Y) const;
+    // Copies a whole image with its top-left at X, Y.
+    virtual void Draw(int X, int Y, const TBitmap& Graphic);
+
+private:
+    void Fill(int X1, int Y1, int X2, int Y2, TColor Color);
+    const QFont& CurrentFont();
+
+    QImage* Surface;
+    TFont FontOfCache;
+    QFont CachedFont;
+    bool FontCached = false;
+};
+
+// An off-screen image with its own canvas. Its pixels are 32-bit so that copies are plain memory
+// moves; only the 16 standard colours are ever drawn into it.
+class TBitmap final : public TObject {
+public:
+    TBitmap(int Width, int Height);
+
+    int Width() const { return Pixels.width(); }
+    int Height() const { return Pixels.height(); }
+    TCanvas& Canvas() { return Surface; }
+    const QImage& Image() const { return Pixels; }
+
+private:
+    QImage Pixels;
+    TCanvas Surface{&Pixels};
+};
