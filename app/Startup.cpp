@@ -1,0 +1,41 @@
+#include "Startup.h"
+
+#include "ProgramUnit.h"
+#include "SetupUnit.h"
+
+#include <QApplication>
+#include <cstdlib>
+
+#if !defined(_WIN32)
+#include <X11/Xlib.h>
+#endif
+
+const char* MissingDisplay() {
+#if defined(_WIN32)
+    return "";
+#else
+    // Qt's own choice of platform stands; only its default, X11, is checked here, because Qt
+    // aborts when it cannot reach the server.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if ((platform && *platform) || std::getenv("WAYLAND_DISPLAY")) return "";
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return "no display to open a window on (DISPLAY is not set)";
+    Display* connection = XOpenDisplay(display);
+    if (!connection) return "cannot connect to the X display named by DISPLAY";
+    XCloseDisplay(connection);
+    return "";
+#endif
+}
+
+int RunKladus(char* ProgramName) {
+    int argc = 1;
+    char* argv[] = {ProgramName, nullptr};
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("kladus");
+    QApplication::setDesktopFileName("io.github.kladus.Kladus");
+    TKladusForm kladusForm;
+    TSetupForm setupForm(&kladusForm);
+    kladusForm.SetSetupForm(&setupForm);
+    kladusForm.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "KladusUnit.h"
+#include "WindowCanvas.h"
+
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class TKladusForm;
+}
+class TSetupForm;
+
+// The game's window: it owns the engine, lends it its drawing surface and hands every input
+// event to one engine command.
+class TKladusForm final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TKladusForm(QWidget* Parent = nullptr);
+    ~TKladusForm() override;
+
+    // The window the settings button shows; created after this one.
+    void SetSetupForm(TSetupForm* Form) { SetupForm = Form; }
+
+    TKladus& Game() { return *FGame; }
+    QWidget* SetupBtn() const;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    void hideEvent(QHideEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    // Arrows and Tab are game keys, never focus moves.
+    bool focusNextPrevChild(bool Next) override;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void FormActivate();
+    void FormPaint();
+    void FormKeyDown(std::uint16_t Key);
+    void FormMouseMove(int X, int Y);
+    void FormMouseDown(Qt::MouseButton Button);
+    void SetupBtnClick();
+    void ReleasePointer();
+
+    std::unique_ptr<Ui::TKladusForm> Form;
+    TWindowCanvas Surface{*this};
+    std::unique_ptr<TKladus> FGame;
+    TSetupForm* SetupForm = nullptr;
+};
