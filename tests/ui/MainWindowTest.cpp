@@ -1,0 +1,191 @@
+#include "ProgramUnit.h"
+#include "SetupUnit.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest() {
+        Window.SetSetupForm(&Settings);
+        Window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
+    }
+
+    TKladus& Game() { return Window.Game(); }
+
+    // Whether the window shows the engine's last frame everywhere but under the settings button.
+    bool ShowsTheLastFrame() {
+        QImage shown = Window.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(0, 0, 376, 501);
+        QImage frame = Game().Buffer().Image().copy();
+        const QRect button = Window.SetupBtn()->geometry();
+        for (QImage* image : {&shown, &frame})
+            for (int y = button.top(); y <= std::min(button.bottom(), 500); ++y)
+                for (int x = button.left(); x <= std::min(button.right(), 375); ++x) image->setPixel(x, y, 0);
+        return shown == frame;
+    }
+
+    void EndGame() {
+        for (int row : {0, 1})
+            for (int col = 0; col < 9; ++col) Game().FieldCell(col, row) = 6;
+        Game().NextFigure = 5;
+        Game().NewFigure();
+        ASSERT_TRUE(Game().GameOver());
+    }
+
+    // A move with no button held, as the window system reports it.
+    void MovePointer(int X) { QTest::mouseMove(Window.windowHandle(), QPoint(X, 100)); }
+
+    // Over field column 5, where the pointer keeps a figure at its entry column.
+    void Click(Qt::MouseButton Button) { QTest::mouseClick(Window.windowHandle(), Button, {}, QPoint(135, 100)); }
+
+    TKladusForm Window;
+    TSetupForm Settings{&Window};
+};
+
+TEST_F(MainWindowTest, HasTheCaptionAndAFixedClientAreaOneLargerThanTheFrame) {
+    EXPECT_EQ(Window.windowTitle(), "-=[KLADUS by moltrek]=-");
+    EXPECT_EQ(Window.size(), QSize(377, 502));
+    EXPECT_EQ(Window.minimumSize(), Window.maximumSize());
+    const Qt::WindowFlags flags = Window.windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(Window.windowIcon().isNull());
+    EXPECT_EQ(Window.font().family(), "MS Sans Serif");
+}
+
+TEST_F(MainWindowTest, SettingsButtonIsAnchoredGreyedAndOpensNothing) {
+    auto* button = qobject_cast<QPushButton*>(Window.SetupBtn());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->geometry(), QRect(264, 475, 99, 25));
+    EXPECT_EQ(button->text(), QString::fromUtf8("&Настройки"));
+    EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+    const QIcon& glyph = button->icon();
+    EXPECT_EQ(glyph.pixmap(18, 18, QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32),
+              QPixmap(":/kladus/setup-glyphs.xpm").copy(0, 0, 18, 18).toImage().convertToFormat(QImage::Format_ARGB32));
+    EXPECT_NE(glyph.pixmap(18, 18, QIcon::Disabled).toImage(), glyph.pixmap(18, 18, QIcon::Normal).toImage());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(Settings.isVisible());
+}
+
+TEST_F(MainWindowTest, FirstFrameIsShownWithTheWindow) {
+    EXPECT_TRUE(ShowsTheLastFrame());
+    EXPECT_EQ(Game().Level(), 1);
+    EXPECT_EQ(Game().FigY, -1);
+}
+
+struct TKeyCase {
+    const char* Name;
+    Qt::Key Key;
+    int FigX, FigY;
+};
+
+class KeyReachesTheEngine : public MainWindowTest, public ::testing::WithParamInterface<TKeyCase> {};
+
+TEST_P(KeyReachesTheEngine, AsItsVirtualKeyCode) {
+    Game().NextFigure = 3;
+    Game().NewFigure();
+    QTest::keyClick(&Window, GetParam().Key);
+    EXPECT_EQ(Game().FigX, GetParam().FigX);
+    EXPECT_EQ(Game().FigY, GetParam().FigY);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, KeyReachesTheEngine,
+                         ::testing::Values(TKeyCase{"Left", Qt::Key_Left, 2, -1},
+                                           TKeyCase{"Right", Qt::Key_Right, 4, -1},
+                                           TKeyCase{"Down", Qt::Key_Down, 3, 0},
+                                           TKeyCase{"Tab", Qt::Key_Tab, 3, -1},
+                                           TKeyCase{"Letter", Qt::Key_A, 3, -1}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(MainWindowTest, SpaceDropsUpTurnsAndEnterStartsAgain) {
+    Game().NextFigure = 2;
+    Game().NewFigure();
+    QTest::keyClick(&Window, Qt::Key_Up);
+    EXPECT_EQ(Game().FigureCell(2, 1), 2);
+    QTest::keyClick(&Window, Qt::Key_Space);
+    EXPECT_EQ(Game().FieldCell(5, 19), 2);
+    QTest::keyClick(&Window, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(Game().FieldCell(5, 19), 0);
+    QTest::keyClick(&Window, Qt::Key_Space);
+    QTest::keyClick(&Window, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(Game().Score, 0);
+}
+
+TEST_F(MainWindowTest, PointerMovesWithNoButtonHeldSteerTheFigure) {
+    Game().NextFigure = 3;
+    Game().NewFigure();
+    MovePointer(60);
+    EXPECT_EQ(Game().FigX, 0);
+    MovePointer(135);
+    EXPECT_EQ(Game().FigX, 3);
+}
+
+TEST_F(MainWindowTest, ButtonsDropAndTurnWhileAGameRuns) {
+    Game().NextFigure = 2;
+    Game().NewFigure();
+    Click(Qt::RightButton);
+    EXPECT_EQ(Game().FigureCell(2, 1), 2);
+    Click(Qt::MiddleButton);
+    EXPECT_EQ(Game().FigY, -1);
+    Click(Qt::LeftButton);
+    EXPECT_EQ(Game().FieldCell(5, 19), 2);
+}
+
+// Qt hands the second press of a double click over as a double click alone.
+TEST_F(MainWindowTest, DoubleClickActsAsTwoPresses) {
+    QTest::mouseDClick(Window.windowHandle(), Qt::LeftButton, {}, QPoint(135, 100));
+    EXPECT_EQ(Game().Score, 20);
+}
+
+class ClickAtGameOver : public MainWindowTest, public ::testing::WithParamInterface<Qt::MouseButton> {};
+
+TEST_P(ClickAtGameOver, StartsANewGameAndNothingElse) {
+    EndGame();
+    Click(GetParam());
+    EXPECT_FALSE(Game().GameOver());
+    EXPECT_EQ(Game().FigY, -1); // not dropped
+    EXPECT_EQ(Game().Score, 0);
+    bool stored = true;
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 5; ++r) {
+            int no = 0;
+            for (int i = 0; i < 25 && !no; ++i) no = Game().Figure[i];
+            stored &= Game().FigureCell(c, r) == Game().GetFigureByNum(no, c, r);
+        }
+    EXPECT_TRUE(stored) << "the new figure was turned";
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, ClickAtGameOver,
+                         ::testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton));
+
+TEST_F(MainWindowTest, PaintEventShowsTheLastFrameWithoutComposingANewOne) {
+    Game().FieldCell(0, 19) = 7; // not yet redrawn
+    Window.repaint();
+    EXPECT_TRUE(ShowsTheLastFrame());
+    EXPECT_NE(Game().Buffer().Image().pixel(12, 487) & 0xFFFFFF, 0xFF0000u);
+}
+
+TEST_F(MainWindowTest, SettingsWindowShowsModallyAndCloses) {
+    QTimer::singleShot(0, [this] {
+        EXPECT_TRUE(Settings.isVisible());
+        EXPECT_TRUE(Settings.isModal());
+        Settings.findChild<QAbstractButton*>("BitBtn1")->click();
+    });
+    Settings.exec();
+    EXPECT_FALSE(Settings.isVisible());
+    EXPECT_TRUE(Window.isVisible());
+}
+
+} // namespace
