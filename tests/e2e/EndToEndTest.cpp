@@ -1,0 +1,118 @@
+#include "XSession.h"
+
+#include <QDir>
+#include <QRect>
+#include <X11/keysym.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const char* const Title = "-=[KLADUS by moltrek]=-";
+
+std::string ProgramPath() {
+    const char* installed = std::getenv("KLADUS_PROGRAM");
+    return installed && *installed ? installed : KLADUS_PROGRAM_PATH;
+}
+
+bool IsCellColour(QRgb Pixel) {
+    const QRgb rgb = Pixel & 0xFFFFFF;
+    return rgb != 0x000000 && rgb != 0xFFFFFF && rgb != 0xC0C0C0;
+}
+
+// Where the coloured cell pixels lie within Area of the shown frame.
+QRect Coloured(const QImage& Shot, QRect Area) {
+    QRect found;
+    Area &= Shot.rect();
+    for (int y = Area.top(); y <= Area.bottom(); ++y)
+        for (int x = Area.left(); x <= Area.right(); ++x)
+            if (IsCellColour(Shot.pixel(x, y))) found |= QRect(x, y, 1, 1);
+    return found;
+}
+
+const QRect FallingArea(0, 0, 251, 300); // the upper field, where the falling figure is
+const QRect BottomRow(0, 476, 251, 24);
+const QRect Preview(251, 20, 125, 110);
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { Server = std::make_unique<TXServer>(); }
+    static void TearDownTestSuite() { Server.reset(); }
+
+    void SetUp() override {
+        Game = std::make_unique<TProgram>(ProgramPath(), Server->Name());
+        ASSERT_TRUE(Eventually([&] { return (Window = FindWindow(X(), Title)) != 0; }, std::chrono::seconds(20)))
+            << "no window titled " << Title;
+        Where = GeometryOf(X(), Window);
+        // The pointer starts over field column 5, which keeps an entering figure where it is.
+        PointTo(135, 250);
+        Focus(X(), Window);
+        ASSERT_TRUE(Eventually([&] { return Coloured(Shot(), FallingArea).isValid(); }));
+    }
+
+    Display* X() const { return Server->Connection(); }
+    QImage Shot() const { return Grab(X(), Window); }
+    void PointTo(int ClientX, int ClientY) { MovePointerTo(X(), Where.X + ClientX, Where.Y + ClientY); }
+    int FigureLeft() const { return Coloured(Shot(), FallingArea).left(); }
+
+    static std::unique_ptr<TXServer> Server;
+    std::unique_ptr<TProgram> Game;
+    XWindow Window = 0;
+    TGeometry Where{};
+};
+
+std::unique_ptr<TXServer> EndToEndTest::Server;
+
+TEST_F(EndToEndTest, WindowShowsTheFirstFrameWithAFallingFigureAndThePreview) {
+    EXPECT_EQ(Where.Width, 377);
+    EXPECT_EQ(Where.Height, 502);
+    const QImage first = Shot();
+    EXPECT_EQ(FigureLeft(), 4 * 25 + 1) << "an entering figure's first column is field column 4";
+    EXPECT_TRUE(Coloured(first, Preview).isValid());
+    EXPECT_FALSE(Coloured(first, BottomRow).isValid());
+    QDir().mkpath(KLADUS_SCREENSHOT_DIR);
+    first.save(QString(KLADUS_SCREENSHOT_DIR) + "/kladus.png");
+}
+
+TEST_F(EndToEndTest, LeftMovesTheFigureOneColumn) {
+    PressKey(X(), XK_Left);
+    EXPECT_TRUE(Eventually([&] { return FigureLeft() == 3 * 25 + 1; })) << FigureLeft();
+}
+
+TEST_F(EndToEndTest, SpaceDropsTheFigureToTheBottomAndEnterClearsTheField) {
+    PressKey(X(), XK_space);
+    EXPECT_TRUE(Eventually([&] { return Coloured(Shot(), BottomRow).isValid(); }));
+    PressKey(X(), XK_Return);
+    EXPECT_TRUE(Eventually([&] { return !Coloured(Shot(), BottomRow).isValid(); }));
+}
+
+TEST_F(EndToEndTest, PointerSteersTheFigure) {
+    PointTo(60, 250); // field column 2 under the pointer: the figure's first column is 1
+    EXPECT_TRUE(Eventually([&] { return FigureLeft() == 25 + 1; })) << FigureLeft();
+}
+
+TEST_F(EndToEndTest, PointerStaysInTheActiveWindowAndIsFreedWhenItIsLeft) {
+    auto escapes = [&](int Dx, int Dy) {
+        PointTo(188, 250);
+        MovePointerBy(X(), Dx, Dy);
+        int x = 0, y = 0;
+        PointerAt(X(), x, y);
+        return x < Where.X || y < Where.Y || x >= Where.X + Where.Width || y >= Where.Y + Where.Height;
+    };
+    ASSERT_TRUE(Eventually([&] { return !escapes(-600, 0); })) << "not confined after activation";
+    EXPECT_FALSE(escapes(600, 0));
+    EXPECT_FALSE(escapes(0, -600));
+    EXPECT_FALSE(escapes(0, 600));
+    EXPECT_FALSE(escapes(-600, -600));
+
+    Unfocus(X());
+    EXPECT_TRUE(Eventually([&] { return escapes(-600, 0); })) << "still confined after deactivation";
+}
+
+TEST_F(EndToEndTest, ClosingTheWindowEndsTheProgramWithStatusZero) {
+    RequestClose(X(), Window);
+    EXPECT_EQ(Game->WaitForExit(std::chrono::seconds(10)), 0);
+}
+
+} // namespace

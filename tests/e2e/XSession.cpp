@@ -1,0 +1,184 @@
+#include "XSession.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+bool Exists(const std::string& Path) {
+    struct stat info {};
+    return stat(Path.c_str(), &info) == 0;
+}
+
+pid_t Spawn(const std::vector<std::string>& Args, const std::string& DisplayName) {
+    const pid_t child = fork();
+    if (child != 0) return child;
+    std::vector<char*> argv;
+    for (const auto& arg : Args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    if (!DisplayName.empty()) {
+        setenv("DISPLAY", DisplayName.c_str(), 1);
+        unsetenv("QT_QPA_PLATFORM");
+        unsetenv("WAYLAND_DISPLAY");
+    }
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
+bool Running(pid_t Child) { return waitpid(Child, nullptr, WNOHANG) == 0; }
+
+void Stop(pid_t& Child) {
+    if (Child <= 0) return;
+    kill(Child, SIGTERM);
+    for (int i = 0; i < 100 && Running(Child); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (Running(Child)) {
+        kill(Child, SIGKILL);
+        waitpid(Child, nullptr, 0);
+    }
+    Child = -1;
+}
+
+} // namespace
+
+bool Eventually(const std::function<bool()>& Condition, std::chrono::milliseconds Bound) {
+    const auto end = std::chrono::steady_clock::now() + Bound;
+    do {
+        if (Condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    } while (std::chrono::steady_clock::now() < end);
+    return Condition();
+}
+
+TXServer::TXServer() {
+    // A display whose lock and socket are absent is free; if another server takes it first,
+    // ours exits and the next number is tried.
+    for (int number = 71 + getpid() % 50; number < 400 && !Dpy; ++number) {
+        const std::string name = ":" + std::to_string(number);
+        if (Exists("/tmp/.X" + std::to_string(number) + "-lock") ||
+            Exists("/tmp/.X11-unix/X" + std::to_string(number)))
+            continue;
+        Server = Spawn({"Xvfb", name, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, "");
+        Eventually([&] { return !Running(Server) || (Dpy = XOpenDisplay(name.c_str())) != nullptr; },
+                   std::chrono::seconds(10));
+        if (Dpy)
+            DisplayName = name;
+        else
+            Stop(Server);
+    }
+    if (!Dpy) throw std::runtime_error("could not start Xvfb on a free display");
+}
+
+TXServer::~TXServer() {
+    if (Dpy) XCloseDisplay(Dpy);
+    Stop(Server);
+}
+
+TProgram::TProgram(const std::string& Path, const std::string& DisplayName)
+    : Child(Spawn({Path}, DisplayName)) {}
+
+TProgram::~TProgram() { Stop(Child); }
+
+int TProgram::WaitForExit(std::chrono::milliseconds Bound) {
+    int status = 0;
+    pid_t ended = 0;
+    Eventually([&] { return (ended = waitpid(Child, &status, WNOHANG)) != 0; }, Bound);
+    if (ended != Child) return -1;
+    Child = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+XWindow FindWindow(Display* Dpy, const std::string& Title) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    XWindow found = 0;
+    if (!XQueryTree(Dpy, DefaultRootWindow(Dpy), &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        XWindowAttributes attributes{};
+        if (XFetchName(Dpy, children[i], &name) && name) {
+            if (Title == name && XGetWindowAttributes(Dpy, children[i], &attributes) &&
+                attributes.map_state == IsViewable)
+                found = children[i];
+            XFree(name);
+        }
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+TGeometry GeometryOf(Display* Dpy, XWindow Window) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(Dpy, Window, &attributes);
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(Dpy, Window, DefaultRootWindow(Dpy), 0, 0, &x, &y, &child);
+    return {x, y, attributes.width, attributes.height};
+}
+
+QImage Grab(Display* Dpy, XWindow Window) {
+    const TGeometry g = GeometryOf(Dpy, Window);
+    XImage* shot = XGetImage(Dpy, Window, 0, 0, g.Width, g.Height, AllPlanes, ZPixmap);
+    if (!shot) return {};
+    QImage image(g.Width, g.Height, QImage::Format_RGB32);
+    for (int y = 0; y < g.Height; ++y)
+        for (int x = 0; x < g.Width; ++x) image.setPixel(x, y, 0xFF000000u | (XGetPixel(shot, x, y) & 0xFFFFFF));
+    XDestroyImage(shot);
+    return image;
+}
+
+void PressKey(Display* Dpy, unsigned long KeySym) {
+    const KeyCode code = XKeysymToKeycode(Dpy, KeySym);
+    XTestFakeKeyEvent(Dpy, code, True, CurrentTime);
+    XTestFakeKeyEvent(Dpy, code, False, CurrentTime);
+    XFlush(Dpy);
+}
+
+void MovePointerTo(Display* Dpy, int RootX, int RootY) {
+    XTestFakeMotionEvent(Dpy, DefaultScreen(Dpy), RootX, RootY, CurrentTime);
+    XFlush(Dpy);
+}
+
+void MovePointerBy(Display* Dpy, int Dx, int Dy) {
+    XTestFakeRelativeMotionEvent(Dpy, Dx, Dy, CurrentTime);
+    XFlush(Dpy);
+}
+
+void PointerAt(Display* Dpy, int& RootX, int& RootY) {
+    Window root = 0, child = 0;
+    int x = 0, y = 0;
+    unsigned mask = 0;
+    XQueryPointer(Dpy, DefaultRootWindow(Dpy), &root, &child, &RootX, &RootY, &x, &y, &mask);
+}
+
+void Focus(Display* Dpy, XWindow Window) {
+    XSetInputFocus(Dpy, Window, RevertToParent, CurrentTime);
+    XFlush(Dpy);
+}
+
+void Unfocus(Display* Dpy) {
+    XSetInputFocus(Dpy, None, RevertToNone, CurrentTime);
+    XFlush(Dpy);
+}
+
+void RequestClose(Display* Dpy, XWindow Window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = Window;
+    event.xclient.message_type = XInternAtom(Dpy, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(Dpy, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(Dpy, Window, False, NoEventMask, &event);
+    XFlush(Dpy);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QImage>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <sys/types.h>
+
+// Xlib's names clash with Qt's and GoogleTest's, so only its opaque types appear here.
+struct _XDisplay;
+using Display = _XDisplay;
+using XWindow = unsigned long;
+
+// A private X server for one test suite: Xvfb on a display that no one else uses.
+class TXServer {
+public:
+    TXServer();
+    ~TXServer();
+    const std::string& Name() const { return DisplayName; }
+    Display* Connection() const { return Dpy; }
+
+private:
+    pid_t Server = -1;
+    std::string DisplayName;
+    Display* Dpy = nullptr;
+};
+
+// A program started on that server; ended at destruction if it is still running.
+class TProgram {
+public:
+    TProgram(const std::string& Path, const std::string& DisplayName);
+    ~TProgram();
+    // The exit status, or -1 if it did not end within the bound.
+    int WaitForExit(std::chrono::milliseconds Bound);
+
+private:
+    pid_t Child = -1;
+};
+
+// Polls Condition until it holds or Bound passes.
+bool Eventually(const std::function<bool()>& Condition,
+                std::chrono::milliseconds Bound = std::chrono::seconds(5));
+
+// A top-level window with this title, mapped; 0 if none.
+XWindow FindWindow(Display* Dpy, const std::string& Title);
+// The window's client area and where it lies on the screen.
+struct TGeometry {
+    int X, Y, Width, Height;
+};
+TGeometry GeometryOf(Display* Dpy, XWindow Window);
+// What the window shows now, read from the server.
+QImage Grab(Display* Dpy, XWindow Window);
+
+void PressKey(Display* Dpy, unsigned long KeySym);
+void MovePointerTo(Display* Dpy, int RootX, int RootY);
+void MovePointerBy(Display* Dpy, int Dx, int Dy);
+void PointerAt(Display* Dpy, int& RootX, int& RootY);
+void Focus(Display* Dpy, XWindow Window);
+void Unfocus(Display* Dpy);
+// Asks the window to close, as a window manager's close button does.
+void RequestClose(Display* Dpy, XWindow Window);
