@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <string>
+#include <vector>
 
 class TBitmap;
 
@@ -52,13 +53,23 @@ public:
     virtual void Draw(int X, int Y, const TBitmap& Graphic);
 
 private:
+    // A text as drawn once with a font and brush: its pixels, transparent where neither ink nor
+    // box is, with a margin for glyphs that reach outside their cell.
+    struct TInk {
+        TFont Font;
+        TBrush Brush;
+        std::string Text;
+        QImage Picture;
+    };
+
     void Fill(int X1, int Y1, int X2, int Y2, TColor Color);
-    const QFont& CurrentFont();
+    const QImage& InkOf(const std::string& Text);
+    void Stamp(int X, int Y, const QImage& Picture);
 
     QImage* Surface;
-    TFont FontOfCache;
-    QFont CachedFont;
-    bool FontCached = false;
+    // A frame writes the same few texts again and again; shaping them each time would cost more
+    // than the rest of the frame.
+    std::vector<TInk> Inks;
 };
 
 // An off-screen image with its own canvas. Its pixels are 32-bit so that copies are plain memory

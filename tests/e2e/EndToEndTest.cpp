@@ -16,11 +16,6 @@ std::string ProgramPath() {
     return installed && *installed ? installed : KLADUS_PROGRAM_PATH;
 }
 
-bool IsCellColour(QRgb Pixel) {
-    const QRgb rgb = Pixel & 0xFFFFFF;
-    return rgb != 0x000000 && rgb != 0xFFFFFF && rgb != 0xC0C0C0;
-}
-
 // Where the coloured cell pixels lie within Area of the shown frame.
 QRect Coloured(const QImage& Shot, QRect Area) {
     QRect found;

@@ -30,6 +30,7 @@ class TProgram {
 public:
     TProgram(const std::string& Path, const std::string& DisplayName);
     ~TProgram();
+    pid_t Pid() const { return Child; }
     // The exit status, or -1 if it did not end within the bound.
     int WaitForExit(std::chrono::milliseconds Bound);
 
@@ -39,7 +40,11 @@ private:
 
 // Polls Condition until it holds or Bound passes.
 bool Eventually(const std::function<bool()>& Condition,
-                std::chrono::milliseconds Bound = std::chrono::seconds(5));
+                std::chrono::milliseconds Bound = std::chrono::seconds(5),
+                std::chrono::milliseconds Step = std::chrono::milliseconds(15));
+
+// Whether a pixel has one of the colours of a cell's fill, not of the backdrop or an outline.
+bool IsCellColour(unsigned Pixel);
 
 // A top-level window with this title, mapped; 0 if none.
 XWindow FindWindow(Display* Dpy, const std::string& Title);

@@ -51,11 +51,17 @@ void Stop(pid_t& Child) {
 
 } // namespace
 
-bool Eventually(const std::function<bool()>& Condition, std::chrono::milliseconds Bound) {
+bool IsCellColour(unsigned Pixel) {
+    const unsigned rgb = Pixel & 0xFFFFFF;
+    return rgb != 0x000000 && rgb != 0xFFFFFF && rgb != 0xC0C0C0;
+}
+
+bool Eventually(const std::function<bool()>& Condition, std::chrono::milliseconds Bound,
+                std::chrono::milliseconds Step) {
     const auto end = std::chrono::steady_clock::now() + Bound;
     do {
         if (Condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        std::this_thread::sleep_for(Step);
     } while (std::chrono::steady_clock::now() < end);
     return Condition();
 }

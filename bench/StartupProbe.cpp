@@ -1,0 +1,120 @@
+// Starts the game and the bare window in turn under one private Xvfb and measures, from outside,
+// the time from process start to the first frame on screen, the peak resident memory, and the
+// CPU an untouched window uses; prints medians and the game's ratios to the bare window.
+#include "XSession.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct TFigures {
+    double FirstFrameMs = 0;
+    double PeakKiB = 0;
+};
+
+double CpuSeconds(pid_t Pid) {
+    std::ifstream stat("/proc/" + std::to_string(Pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; fields >> field; ++i)
+        if (i == 14 || i == 15) ticks += std::stod(field); // utime, stime
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double PeakKiB(pid_t Pid) {
+    std::ifstream status("/proc/" + std::to_string(Pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6));
+    return 0;
+}
+
+// Any cell colour in the window means a frame is on screen: the game's figures, the bare
+// window's fill.
+bool ShowsAFrame(Display* Dpy, XWindow Window) {
+    const QImage shot = Grab(Dpy, Window);
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2)
+            if (IsCellColour(shot.pixel(x, y))) return true;
+    return false;
+}
+
+XWindow AnyWindowOf(Display* Dpy) {
+    for (const char* title : {"-=[KLADUS by moltrek]=-", "bare window"})
+        if (XWindow w = FindWindow(Dpy, title)) return w;
+    return 0;
+}
+
+bool Measure(const TXServer& Server, const std::string& Program, int IdleSeconds, TFigures& Out, double* IdleCpu) {
+    const auto start = std::chrono::steady_clock::now();
+    TProgram program(Program, Server.Name());
+    XWindow window = 0;
+    const bool shown = Eventually(
+        [&] { return (window = AnyWindowOf(Server.Connection())) && ShowsAFrame(Server.Connection(), window); },
+        std::chrono::seconds(20), std::chrono::milliseconds(1));
+    if (!shown) return false;
+    Out.FirstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (IdleCpu) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500)); // past start-up
+        const double before = CpuSeconds(program.Pid());
+        std::this_thread::sleep_for(std::chrono::seconds(IdleSeconds));
+        *IdleCpu = 100.0 * (CpuSeconds(program.Pid()) - before) / IdleSeconds;
+    }
+    Out.PeakKiB = PeakKiB(program.Pid());
+    return true;
+}
+
+double Median(std::vector<double> Values) {
+    std::sort(Values.begin(), Values.end());
+    return Values.empty() ? 0 : Values[Values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int rounds = 5, idleSeconds = 10;
+    std::vector<std::string> programs;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--rounds" && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--idle-seconds" && i + 1 < argc) idleSeconds = std::max(1, std::atoi(argv[++i]));
+        else programs.push_back(arg);
+    }
+    if (programs.size() != 2) {
+        std::fprintf(stderr, "usage: %s [--rounds N] [--idle-seconds S] GAME BARE_WINDOW\n", argv[0]);
+        return 2;
+    }
+
+    TXServer server;
+    std::vector<double> frame[2], peak[2];
+    double idle[2] = {};
+    // Alternating the two programs spreads the machine's noise over both.
+    for (int round = 0; round < rounds; ++round) {
+        for (int p = 0; p < 2; ++p) {
+            TFigures figures;
+            if (!Measure(server, programs[p], idleSeconds, figures, round == 0 ? &idle[p] : nullptr)) {
+                std::fprintf(stderr, "%s showed no frame\n", programs[p].c_str());
+                return 1;
+            }
+            frame[p].push_back(figures.FirstFrameMs);
+            peak[p].push_back(figures.PeakKiB);
+        }
+    }
+    const char* names[2] = {"game", "bare window"};
+    std::printf("%-12s %16s %14s %14s\n", "program", "first frame ms", "peak RSS KiB", "idle CPU %");
+    for (int p = 0; p < 2; ++p)
+        std::printf("%-12s %16.1f %14.0f %14.2f\n", names[p], Median(frame[p]), Median(peak[p]), idle[p]);
+    std::printf("game / bare: first frame %.2f x, peak memory %.2f x (%d rounds, medians)\n",
+                Median(frame[0]) / Median(frame[1]), Median(peak[0]) / Median(peak[1]), rounds);
+    return 0;
+}

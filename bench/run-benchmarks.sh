@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# The benchmark command: frame-path medians with their ratios to one frame memcpy, then the
+# whole program's start-up, memory and idle CPU beside a bare Qt window.
+set -euo pipefail
+build=${1:-build/release}
+QT_QPA_PLATFORM=offscreen "$build/bench/kladus_frame_bench" --benchmark_repetitions=9 \
+  --benchmark_report_aggregates_only=true
+echo
+"$build/bench/kladus_startup_probe" --rounds 5 --idle-seconds 10 "$build/app/kladus" "$build/bench/kladus_bare_window"
