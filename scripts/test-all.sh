@@ -1,11 +1,22 @@
 #!/usr/bin/env bash
-# Every test: the optimised build with its benchmarks smoke-run, the sanitizer build, and a bounded
-# fuzz run over the engine.
+# Every test: the optimised build (with each benchmark smoke-run once), the same suite built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzz run over the engine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-echo "== release build and tests"
+echo "== optimised build and tests"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
+
+echo "== sanitizer build and tests"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
+
+echo "== engine fuzzer, ${KLADUS_FUZZ_SECONDS:-60} s"
+bash scripts/fuzz.sh "${KLADUS_FUZZ_SECONDS:-60}"
+
+echo "== packaging"
+bash scripts/check-packaging.sh build/release

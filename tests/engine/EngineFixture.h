@@ -4,6 +4,7 @@
 #include "Random.h"
 
 #include <QImage>
+#include <cstring>
 #include <gtest/gtest.h>
 
 // A surface that keeps the frames the engine copies to it, the only way tests see a redraw.
@@ -12,7 +13,10 @@ public:
     TFrameRecorder() : TCanvas(nullptr) {}
     void Draw(int, int, const TBitmap& Graphic) override {
         ++Frames;
-        Last = Graphic.Image().copy();
+        // Into the same storage each time: a new image per frame would dominate long tests.
+        const QImage& frame = Graphic.Image();
+        if (Last.size() != frame.size() || Last.format() != frame.format()) Last = QImage(frame.size(), frame.format());
+        std::memcpy(Last.bits(), frame.constBits(), static_cast<size_t>(frame.sizeInBytes()));
     }
     int Frames = 0;
     QImage Last;
