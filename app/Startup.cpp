@@ -32,7 +32,7 @@ int RunKladus(char* ProgramName) {
     char* argv[] = {ProgramName, nullptr};
     QApplication application(argc, argv);
     QApplication::setApplicationName("kladus");
-    QApplication::setDesktopFileName("io.github.kladus.Kladus");
+    QApplication::setDesktopFileName("org.kladus.Kladus");
     TKladusForm kladusForm;
     TSetupForm setupForm(&kladusForm);
     kladusForm.SetSetupForm(&setupForm);

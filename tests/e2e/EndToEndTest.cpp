@@ -110,4 +110,27 @@ TEST_F(EndToEndTest, ClosingTheWindowEndsTheProgramWithStatusZero) {
     EXPECT_EQ(Game->WaitForExit(std::chrono::seconds(10)), 0);
 }
 
+// On a screen of twice the density the window keeps its logical size and shows each frame pixel
+// as a 2 x 2 block of one colour, with no blur.
+TEST(HighDensityScreen, ShowsEachFramePixelAsASharpTwoByTwoBlock) {
+    TXServer server;
+    TProgram game(ProgramPath(), server.Name(), {"QT_SCALE_FACTOR=2"});
+    XWindow window = 0;
+    ASSERT_TRUE(Eventually([&] { return (window = FindWindow(server.Connection(), Title)) != 0; },
+                           std::chrono::seconds(20)));
+    EXPECT_EQ(GeometryOf(server.Connection(), window).Width, 2 * 377);
+    QImage shot;
+    ASSERT_TRUE(Eventually([&] { return Coloured(shot = Grab(server.Connection(), window), FallingArea).isValid(); }));
+    const QRect button(2 * 264, 2 * 475, 2 * 99, 2 * 25);
+    int blurred = 0;
+    for (int y = 0; y < 501; ++y)
+        for (int x = 0; x < 376; ++x) {
+            if (button.contains(2 * x, 2 * y)) continue;
+            const QRgb p = shot.pixel(2 * x, 2 * y);
+            blurred += shot.pixel(2 * x + 1, 2 * y) != p || shot.pixel(2 * x, 2 * y + 1) != p ||
+                       shot.pixel(2 * x + 1, 2 * y + 1) != p;
+        }
+    EXPECT_EQ(blurred, 0);
+}
+
 } // namespace

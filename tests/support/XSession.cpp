@@ -21,7 +21,8 @@ bool Exists(const std::string& Path) {
     return stat(Path.c_str(), &info) == 0;
 }
 
-pid_t Spawn(const std::vector<std::string>& Args, const std::string& DisplayName) {
+pid_t Spawn(const std::vector<std::string>& Args, const std::string& DisplayName,
+            const std::vector<std::string>& Environment = {}) {
     const pid_t child = fork();
     if (child != 0) return child;
     std::vector<char*> argv;
@@ -32,6 +33,7 @@ pid_t Spawn(const std::vector<std::string>& Args, const std::string& DisplayName
         unsetenv("QT_QPA_PLATFORM");
         unsetenv("WAYLAND_DISPLAY");
     }
+    for (const auto& setting : Environment) putenv(const_cast<char*>(setting.c_str()));
     execvp(argv[0], argv.data());
     _exit(127);
 }
@@ -74,7 +76,7 @@ TXServer::TXServer() {
         if (Exists("/tmp/.X" + std::to_string(number) + "-lock") ||
             Exists("/tmp/.X11-unix/X" + std::to_string(number)))
             continue;
-        Server = Spawn({"Xvfb", name, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, "");
+        Server = Spawn({"Xvfb", name, "-screen", "0", "1600x1200x24", "-nolisten", "tcp", "-noreset"}, "");
         Eventually([&] { return !Running(Server) || (Dpy = XOpenDisplay(name.c_str())) != nullptr; },
                    std::chrono::seconds(10));
         if (Dpy)
@@ -90,8 +92,9 @@ TXServer::~TXServer() {
     Stop(Server);
 }
 
-TProgram::TProgram(const std::string& Path, const std::string& DisplayName)
-    : Child(Spawn({Path}, DisplayName)) {}
+TProgram::TProgram(const std::string& Path, const std::string& DisplayName,
+                   const std::vector<std::string>& Environment)
+    : Child(Spawn({Path}, DisplayName, Environment)) {}
 
 TProgram::~TProgram() { Stop(Child); }
 

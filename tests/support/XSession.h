@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 // Xlib's names clash with Qt's and GoogleTest's, so only its opaque types appear here.
@@ -28,7 +29,9 @@ private:
 // A program started on that server; ended at destruction if it is still running.
 class TProgram {
 public:
-    TProgram(const std::string& Path, const std::string& DisplayName);
+    // Environment holds NAME=VALUE settings added to the program's own.
+    TProgram(const std::string& Path, const std::string& DisplayName,
+             const std::vector<std::string>& Environment = {});
     ~TProgram();
     pid_t Pid() const { return Child; }
     // The exit status, or -1 if it did not end within the bound.
