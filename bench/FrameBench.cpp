@@ -101,7 +101,8 @@ void ScriptedGame(benchmark::State& State) {
             if (game.GameOver()) game.NewGame();
         }
     }
-    State.counters["commands/s"] = benchmark::Counter(static_cast<double>(commands), benchmark::Counter::kIsRate);
+    State.counters["commands/s"] =
+        benchmark::Counter(static_cast<double>(commands), benchmark::Counter::kIsRate);
 }
 
 // Keeps the median of each benchmark so that the ratios can be printed after the run.
@@ -113,16 +114,21 @@ public:
         ConsoleReporter::ReportRuns(Runs);
         for (const Run& run : Runs)
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                Median[run.run_name.function_name] = run.GetAdjustedRealTime() * TimeUnitToNs(run.time_unit);
+                Median[run.run_name.function_name] =
+                    run.GetAdjustedRealTime() * TimeUnitToNs(run.time_unit);
     }
 
 private:
     static double TimeUnitToNs(benchmark::TimeUnit Unit) {
         switch (Unit) {
-        case benchmark::kSecond: return 1e9;
-        case benchmark::kMillisecond: return 1e6;
-        case benchmark::kMicrosecond: return 1e3;
-        default: return 1;
+        case benchmark::kSecond:
+            return 1e9;
+        case benchmark::kMillisecond:
+            return 1e6;
+        case benchmark::kMicrosecond:
+            return 1e3;
+        default:
+            return 1;
         }
     }
 };

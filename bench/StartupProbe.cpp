@@ -55,15 +55,20 @@ XWindow AnyWindowOf(Display* Dpy) {
     return 0;
 }
 
-bool Measure(const TXServer& Server, const std::string& Program, int IdleSeconds, TFigures& Out, double* IdleCpu) {
+bool Measure(const TXServer& Server, const std::string& Program, int IdleSeconds, TFigures& Out,
+             double* IdleCpu) {
     const auto start = std::chrono::steady_clock::now();
     TProgram program(Program, Server.Name());
     XWindow window = 0;
     const bool shown = Eventually(
-        [&] { return (window = AnyWindowOf(Server.Connection())) && ShowsAFrame(Server.Connection(), window); },
+        [&] {
+            return (window = AnyWindowOf(Server.Connection())) &&
+                   ShowsAFrame(Server.Connection(), window);
+        },
         std::chrono::seconds(20), std::chrono::milliseconds(1));
     if (!shown) return false;
-    Out.FirstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    Out.FirstFrameMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (IdleCpu) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500)); // past start-up
         const double before = CpuSeconds(program.Pid());
@@ -86,12 +91,16 @@ int main(int argc, char** argv) {
     std::vector<std::string> programs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--rounds" && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
-        else if (arg == "--idle-seconds" && i + 1 < argc) idleSeconds = std::max(1, std::atoi(argv[++i]));
-        else programs.push_back(arg);
+        if (arg == "--rounds" && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--idle-seconds" && i + 1 < argc)
+            idleSeconds = std::max(1, std::atoi(argv[++i]));
+        else
+            programs.push_back(arg);
     }
     if (programs.size() != 2) {
-        std::fprintf(stderr, "usage: %s [--rounds N] [--idle-seconds S] GAME BARE_WINDOW\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--rounds N] [--idle-seconds S] GAME BARE_WINDOW\n",
+                     argv[0]);
         return 2;
     }
 
@@ -102,7 +111,8 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
         for (int p = 0; p < 2; ++p) {
             TFigures figures;
-            if (!Measure(server, programs[p], idleSeconds, figures, round == 0 ? &idle[p] : nullptr)) {
+            if (!Measure(server, programs[p], idleSeconds, figures,
+                         round == 0 ? &idle[p] : nullptr)) {
                 std::fprintf(stderr, "%s showed no frame\n", programs[p].c_str());
                 return 1;
             }
@@ -111,9 +121,11 @@ int main(int argc, char** argv) {
         }
     }
     const char* names[2] = {"game", "bare window"};
-    std::printf("%-12s %16s %14s %14s\n", "program", "first frame ms", "peak RSS KiB", "idle CPU %");
+    std::printf("%-12s %16s %14s %14s\n", "program", "first frame ms", "peak RSS KiB",
+                "idle CPU %");
     for (int p = 0; p < 2; ++p)
-        std::printf("%-12s %16.1f %14.0f %14.2f\n", names[p], Median(frame[p]), Median(peak[p]), idle[p]);
+        std::printf("%-12s %16.1f %14.0f %14.2f\n", names[p], Median(frame[p]), Median(peak[p]),
+                    idle[p]);
     std::printf("game / bare: first frame %.2f x, peak memory %.2f x (%d rounds, medians)\n",
                 Median(frame[0]) / Median(frame[1]), Median(peak[0]) / Median(peak[1]), rounds);
     return 0;

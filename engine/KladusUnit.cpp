@@ -41,7 +41,7 @@ int LevelForScore(int Score) {
     return LevelOfBand[(Score - 1) / 1000];
 }
 
-constexpr TColor ColorOfCode[8] = {clBlack, clFuchsia, clAqua,  clBlue,
+constexpr TColor ColorOfCode[8] = {clBlack, clFuchsia, clAqua, clBlue,
                                    clOlive, clYellow,  clLime, clRed};
 
 constexpr int CellSquare = TKladus::CellPitch + 1;
@@ -130,7 +130,8 @@ void TKladus::Rotate() {
     std::memcpy(saved, Figure, sizeof saved);
     if (std::find(std::begin(saved), std::end(saved), SquareCode) != std::end(saved)) return;
     for (int c = 0; c < FigureSize; ++c)
-        for (int r = 0; r < FigureSize; ++r) FigureCell(FigureSize - 1 - r, c) = saved[c * FigureSize + r];
+        for (int r = 0; r < FigureSize; ++r)
+            FigureCell(FigureSize - 1 - r, c) = saved[c * FigureSize + r];
     if (CanPlace(FigX, FigY))
         Redraw();
     else
@@ -234,7 +235,9 @@ void TKladus::SetGameOver(bool Value) {
     }
 }
 
-void TKladus::TimerTick() { MoveDown(); }
+void TKladus::TimerTick() {
+    MoveDown();
+}
 
 void TKladus::ProcessKey(std::uint16_t Key) {
     if (Key == KeyEnter) {
@@ -281,9 +284,13 @@ void TKladus::MouseMove(int X, int /*Y*/) {
     }
 }
 
-void TKladus::LeftClick() { ProcessKey(KeySpace); }
+void TKladus::LeftClick() {
+    ProcessKey(KeySpace);
+}
 
-void TKladus::RightClick() { ProcessKey(KeyUp); }
+void TKladus::RightClick() {
+    ProcessKey(KeyUp);
+}
 
 void TKladus::DrawCell(std::uint8_t Code, int Col, int Row) {
     if (Code == 0) return;

@@ -1,8 +1,8 @@
 // Reads its input as a seed and a sequence of engine commands, as the window would send them,
 // and checks the engine's invariants after every one.
+#include "../tests/support/EngineInvariants.h"
 #include "KladusUnit.h"
 #include "Random.h"
-#include "../tests/support/EngineInvariants.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -67,15 +67,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, size_t Size) {
         case 2:
             if (++drops <= DropsPerInput) game.LeftClick();
             break;
-        case 3: game.RightClick(); break;
+        case 3:
+            game.RightClick();
+            break;
         case 4:
         case 5:
             if (game.Timer().Enabled()) game.TimerTick(); // ticks come only while the timer runs
             break;
-        case 6: game.ProcessKey(command & 0x80 ? 37 : 39); break;
+        case 6:
+            game.ProcessKey(command & 0x80 ? 37 : 39);
+            break;
         case 7:
-            if (game.GameOver()) game.NewGame(); // a click at game over
-            else game.ProcessKey(command & 0x80 ? 38 : 40);
+            if (game.GameOver())
+                game.NewGame(); // a click at game over
+            else
+                game.ProcessKey(command & 0x80 ? 38 : 40);
             break;
         }
         const std::string broken = BrokenInvariant(game);

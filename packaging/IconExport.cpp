@@ -12,8 +12,9 @@ bool WriteSvg(const QImage& Icon, const QString& Path) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
     QTextStream svg(&file);
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Icon.width() << "\" height=\"" << Icon.height()
-        << "\" viewBox=\"0 0 " << Icon.width() << ' ' << Icon.height() << "\" shape-rendering=\"crispEdges\">\n";
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Icon.width() << "\" height=\""
+        << Icon.height() << "\" viewBox=\"0 0 " << Icon.width() << ' ' << Icon.height()
+        << "\" shape-rendering=\"crispEdges\">\n";
     for (int y = 0; y < Icon.height(); ++y) {
         for (int x = 0; x < Icon.width(); ++x) {
             const QRgb pixel = Icon.pixel(x, y);
@@ -38,9 +39,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[1]);
         return 1;
     }
-    const bool written = icon.save(argv[2]) &&
-                         icon.scaled(48, 48, Qt::IgnoreAspectRatio, Qt::FastTransformation).save(argv[3]) &&
-                         WriteSvg(icon, argv[4]);
+    const bool written =
+        icon.save(argv[2]) &&
+        icon.scaled(48, 48, Qt::IgnoreAspectRatio, Qt::FastTransformation).save(argv[3]) &&
+        WriteSvg(icon, argv[4]);
     if (!written) std::fprintf(stderr, "%s: cannot write the icons\n", argv[0]);
     return written ? 0 : 1;
 }

@@ -23,6 +23,6 @@ constexpr TColor clFuchsia = 0xFF00FF;
 constexpr TColor clAqua = 0x00FFFF;
 constexpr TColor clWhite = 0xFFFFFF;
 
-constexpr TColor StandardColors[16] = {clBlack, clMaroon, clGreen,  clOlive, clNavy,    clPurple,
-                                       clTeal,  clGray,   clSilver, clRed,   clLime,    clYellow,
-                                       clBlue,  clFuchsia, clAqua,  clWhite};
+constexpr TColor StandardColors[16] = {clBlack, clMaroon,  clGreen,  clOlive, clNavy, clPurple,
+                                       clTeal,  clGray,    clSilver, clRed,   clLime, clYellow,
+                                       clBlue,  clFuchsia, clAqua,   clWhite};

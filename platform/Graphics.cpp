@@ -10,7 +10,9 @@ namespace {
 // 96 dots per inch, whatever the screen says: 12 points are 16 pixels.
 constexpr int DotsPerMeterAt96Dpi = 3780;
 
-QRgb Opaque(TColor Color) { return 0xFF000000u | Color; }
+QRgb Opaque(TColor Color) {
+    return 0xFF000000u | Color;
+}
 
 // Room around a text's cell for glyphs that overhang it.
 constexpr int InkMargin = 4;
@@ -53,7 +55,9 @@ void TCanvas::PatBltWhiteness(int X, int Y, int Width, int Height) {
     Fill(X, Y, X + Width, Y + Height, clWhite);
 }
 
-void TCanvas::SetPixel(int X, int Y, TColor Color) { Fill(X, Y, X + 1, Y + 1, Color); }
+void TCanvas::SetPixel(int X, int Y, TColor Color) {
+    Fill(X, Y, X + 1, Y + 1, Color);
+}
 
 TColor TCanvas::Pixel(int X, int Y) const {
     if (!Surface || !Surface->valid(X, Y)) return clBlack;
@@ -63,10 +67,12 @@ TColor TCanvas::Pixel(int X, int Y) const {
 const QImage& TCanvas::InkOf(const std::string& Text) {
     for (const TInk& ink : Inks)
         if (ink.Text == Text && SameFont(ink.Font, Font) && ink.Font.Color == Font.Color &&
-            ink.Brush.Style == Brush.Style && (Brush.Style == bsClear || ink.Brush.Color == Brush.Color))
+            ink.Brush.Style == Brush.Style &&
+            (Brush.Style == bsClear || ink.Brush.Color == Brush.Color))
             return ink.Picture;
 
-    QFont font(QString::fromStdString(Font.Name), Font.Size, Font.Style == fsBold ? QFont::Bold : QFont::Normal);
+    QFont font(QString::fromStdString(Font.Name), Font.Size,
+               Font.Style == fsBold ? QFont::Bold : QFont::Normal);
     // Glyphs are drawn in one colour, so a frame holds only the standard colours.
     font.setStyleStrategy(QFont::NoAntialias);
     const QString text = QString::fromStdString(Text);

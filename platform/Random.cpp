@@ -32,4 +32,6 @@ void SetRandSeed(std::uint32_t Seed) {
     Source().Engine.seed(Seed);
 }
 
-std::uint32_t RandSeed() { return Source().Seed; }
+std::uint32_t RandSeed() {
+    return Source().Seed;
+}

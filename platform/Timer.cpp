@@ -15,4 +15,6 @@ void TTimer::SetEnabled(bool Value) {
         Clock.stop();
 }
 
-void TTimer::SetInterval(int Milliseconds) { Clock.setInterval(Milliseconds); }
+void TTimer::SetInterval(int Milliseconds) {
+    Clock.setInterval(Milliseconds);
+}

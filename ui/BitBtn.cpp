@@ -26,7 +26,8 @@ void TBitBtn::setKind(TKind Value) {
     if (Kind == bkClose) disconnect(this, &QPushButton::clicked, this, nullptr);
     Kind = Value;
     if (Kind == bkClose) {
-        setIcon(QIcon::fromTheme("window-close", style()->standardIcon(QStyle::SP_DialogCloseButton)));
+        setIcon(
+            QIcon::fromTheme("window-close", style()->standardIcon(QStyle::SP_DialogCloseButton)));
         connect(this, &QPushButton::clicked, this, [this] { window()->close(); });
     }
 }
@@ -68,6 +69,6 @@ void TBitBtn::paintEvent(QPaintEvent*) {
         painter.drawPixmap(x, content.y() + (content.height() - iconSize().height()) / 2, picture);
     x += glyphWidth + gap;
     const QRect textRect(x, content.y(), content.right() - x + 1, content.height());
-    painter.drawItemText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(),
-                         isEnabled(), caption, QPalette::ButtonText);
+    painter.drawItemText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                         palette(), isEnabled(), caption, QPalette::ButtonText);
 }

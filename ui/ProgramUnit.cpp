@@ -16,11 +16,13 @@ constexpr int ButtonRightMargin = 14;
 constexpr int ButtonBottomMargin = 2;
 } // namespace
 
-TKladusForm::TKladusForm(QWidget* Parent) : QWidget(Parent), Form(std::make_unique<Ui::TKladusForm>()) {
+TKladusForm::TKladusForm(QWidget* Parent)
+    : QWidget(Parent), Form(std::make_unique<Ui::TKladusForm>()) {
     Form->setupUi(this);
     // A fixed window with a system menu and a minimise button, and no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     QPalette face = palette();
     face.setColor(QPalette::Window, face.color(QPalette::Button));
     setPalette(face);
@@ -31,9 +33,13 @@ TKladusForm::TKladusForm(QWidget* Parent) : QWidget(Parent), Form(std::make_uniq
     FormCreate();
 }
 
-TKladusForm::~TKladusForm() { FormDestroy(); }
+TKladusForm::~TKladusForm() {
+    FormDestroy();
+}
 
-QWidget* TKladusForm::SetupBtn() const { return Form->SetupBtn; }
+QWidget* TKladusForm::SetupBtn() const {
+    return Form->SetupBtn;
+}
 
 void TKladusForm::FormCreate() {
     FGame = std::make_unique<TKladus>(&Surface);
@@ -49,17 +55,26 @@ void TKladusForm::FormDestroy() {
 
 void TKladusForm::FormActivate() {
     const QRect outer = frameGeometry();
-    const TRect area{outer.left(), outer.top(), outer.left() + outer.width(), outer.top() + outer.height()};
+    const TRect area{outer.left(), outer.top(), outer.left() + outer.width(),
+                     outer.top() + outer.height()};
     ClipCursor(&area);
 }
 
-void TKladusForm::ReleasePointer() { ClipCursor(nullptr); }
+void TKladusForm::ReleasePointer() {
+    ClipCursor(nullptr);
+}
 
-void TKladusForm::FormPaint() { FGame->Paint(); }
+void TKladusForm::FormPaint() {
+    FGame->Paint();
+}
 
-void TKladusForm::FormKeyDown(std::uint16_t Key) { FGame->ProcessKey(Key); }
+void TKladusForm::FormKeyDown(std::uint16_t Key) {
+    FGame->ProcessKey(Key);
+}
 
-void TKladusForm::FormMouseMove(int X, int Y) { FGame->MouseMove(X, Y); }
+void TKladusForm::FormMouseMove(int X, int Y) {
+    FGame->MouseMove(X, Y);
+}
 
 void TKladusForm::FormMouseDown(Qt::MouseButton Button) {
     if (FGame->GameOver()) {
@@ -82,14 +97,18 @@ void TKladusForm::paintEvent(QPaintEvent*) {
     Surface.EndPaint();
 }
 
-void TKladusForm::keyPressEvent(QKeyEvent* Event) { FormKeyDown(VirtualKeyOf(Event->key())); }
+void TKladusForm::keyPressEvent(QKeyEvent* Event) {
+    FormKeyDown(VirtualKeyOf(Event->key()));
+}
 
 void TKladusForm::mouseMoveEvent(QMouseEvent* Event) {
     const QPoint at = Event->position().toPoint();
     FormMouseMove(at.x(), at.y());
 }
 
-void TKladusForm::mousePressEvent(QMouseEvent* Event) { FormMouseDown(Event->button()); }
+void TKladusForm::mousePressEvent(QMouseEvent* Event) {
+    FormMouseDown(Event->button());
+}
 
 void TKladusForm::showEvent(QShowEvent* Event) {
     QWidget::showEvent(Event);
@@ -124,4 +143,6 @@ void TKladusForm::resizeEvent(QResizeEvent* Event) {
     QWidget::resizeEvent(Event);
 }
 
-bool TKladusForm::focusNextPrevChild(bool) { return false; }
+bool TKladusForm::focusNextPrevChild(bool) {
+    return false;
+}

@@ -4,7 +4,8 @@
 
 #include <QScreen>
 
-TSetupForm::TSetupForm(QWidget* Parent) : QDialog(Parent), Form(std::make_unique<Ui::TSetupForm>()) {
+TSetupForm::TSetupForm(QWidget* Parent)
+    : QDialog(Parent), Form(std::make_unique<Ui::TSetupForm>()) {
     Form->setupUi(this);
     // A form file cannot say "no border"; the window flags can.
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);

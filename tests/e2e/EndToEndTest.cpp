@@ -37,7 +37,8 @@ protected:
 
     void SetUp() override {
         Game = std::make_unique<TProgram>(ProgramPath(), Server->Name());
-        ASSERT_TRUE(Eventually([&] { return (Window = FindWindow(X(), Title)) != 0; }, std::chrono::seconds(20)))
+        ASSERT_TRUE(Eventually([&] { return (Window = FindWindow(X(), Title)) != 0; },
+                               std::chrono::seconds(20)))
             << "no window titled " << Title;
         Where = GeometryOf(X(), Window);
         // The pointer starts over field column 5, which keeps an entering figure where it is.
@@ -48,7 +49,9 @@ protected:
 
     Display* X() const { return Server->Connection(); }
     QImage Shot() const { return Grab(X(), Window); }
-    void PointTo(int ClientX, int ClientY) { MovePointerTo(X(), Where.X + ClientX, Where.Y + ClientY); }
+    void PointTo(int ClientX, int ClientY) {
+        MovePointerTo(X(), Where.X + ClientX, Where.Y + ClientY);
+    }
     int FigureLeft() const { return Coloured(Shot(), FallingArea).left(); }
 
     static std::unique_ptr<TXServer> Server;
@@ -93,7 +96,8 @@ TEST_F(EndToEndTest, PointerStaysInTheActiveWindowAndIsFreedWhenItIsLeft) {
         MovePointerBy(X(), Dx, Dy);
         int x = 0, y = 0;
         PointerAt(X(), x, y);
-        return x < Where.X || y < Where.Y || x >= Where.X + Where.Width || y >= Where.Y + Where.Height;
+        return x < Where.X || y < Where.Y || x >= Where.X + Where.Width ||
+               y >= Where.Y + Where.Height;
     };
     ASSERT_TRUE(Eventually([&] { return !escapes(-600, 0); })) << "not confined after activation";
     EXPECT_FALSE(escapes(600, 0));
@@ -102,7 +106,8 @@ TEST_F(EndToEndTest, PointerStaysInTheActiveWindowAndIsFreedWhenItIsLeft) {
     EXPECT_FALSE(escapes(-600, -600));
 
     Unfocus(X());
-    EXPECT_TRUE(Eventually([&] { return escapes(-600, 0); })) << "still confined after deactivation";
+    EXPECT_TRUE(Eventually([&] { return escapes(-600, 0); }))
+        << "still confined after deactivation";
 }
 
 TEST_F(EndToEndTest, ClosingTheWindowEndsTheProgramWithStatusZero) {
@@ -120,7 +125,8 @@ TEST(HighDensityScreen, ShowsEachFramePixelAsASharpTwoByTwoBlock) {
                            std::chrono::seconds(20)));
     EXPECT_EQ(GeometryOf(server.Connection(), window).Width, 2 * 377);
     QImage shot;
-    ASSERT_TRUE(Eventually([&] { return Coloured(shot = Grab(server.Connection(), window), FallingArea).isValid(); }));
+    ASSERT_TRUE(Eventually(
+        [&] { return Coloured(shot = Grab(server.Connection(), window), FallingArea).isValid(); }));
     const QRect button(2 * 264, 2 * 475, 2 * 99, 2 * 25);
     int blurred = 0;
     for (int y = 0; y < 501; ++y)

@@ -11,8 +11,9 @@ struct TSnapshot {
     std::uint8_t Field[200], Figure[25];
     int FigX, FigY, Score, Lines;
     bool operator==(const TSnapshot& o) const {
-        return !std::memcmp(Field, o.Field, sizeof Field) && !std::memcmp(Figure, o.Figure, sizeof Figure) &&
-               FigX == o.FigX && FigY == o.FigY && Score == o.Score && Lines == o.Lines;
+        return !std::memcmp(Field, o.Field, sizeof Field) &&
+               !std::memcmp(Figure, o.Figure, sizeof Figure) && FigX == o.FigX && FigY == o.FigY &&
+               Score == o.Score && Lines == o.Lines;
     }
 };
 
@@ -44,7 +45,8 @@ TEST_F(CommandsTest, EnterMidGameStartsAFreshGame) {
     Game.ProcessKey(KeyEnter);
     EXPECT_EQ(Game.Score, 0);
     EXPECT_EQ(Game.FigY, -1);
-    EXPECT_TRUE(std::all_of(std::begin(Game.Field), std::end(Game.Field), [](auto c) { return !c; }));
+    EXPECT_TRUE(
+        std::all_of(std::begin(Game.Field), std::end(Game.Field), [](auto c) { return !c; }));
 }
 
 TEST_F(CommandsTest, ArrowsShiftTurnAndStep) {
@@ -89,7 +91,8 @@ TEST_F(CommandsTest, WhileOverOnlyEnterActs) {
     EndGame();
     const TSnapshot over = Snapshot(Game);
     const int before = Screen.Frames;
-    for (std::uint16_t key : {Space, Left, Up, Right, Down, std::uint16_t{65}}) Game.ProcessKey(key);
+    for (std::uint16_t key : {Space, Left, Up, Right, Down, std::uint16_t{65}})
+        Game.ProcessKey(key);
     Game.MouseMove(30, 40);
     Game.LeftClick();
     Game.RightClick();
@@ -148,7 +151,7 @@ TEST_F(CommandsTest, PointerAtTheLeftEdgeMovesOnlyAFigureThatFitsThere) {
 }
 
 TEST_F(CommandsTest, PointerOverTheSidePanelMovesTheFigureOnlyWhereItFits) {
-    Enter(5);              // matrix columns 1..2
+    Enter(5);               // matrix columns 1..2
     Game.MouseMove(260, 0); // c = 8: columns 9..10
     EXPECT_EQ(Game.FigX, 3);
     Enter(2);

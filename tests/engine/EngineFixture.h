@@ -15,7 +15,8 @@ public:
         ++Frames;
         // Into the same storage each time: a new image per frame would dominate long tests.
         const QImage& frame = Graphic.Image();
-        if (Last.size() != frame.size() || Last.format() != frame.format()) Last = QImage(frame.size(), frame.format());
+        if (Last.size() != frame.size() || Last.format() != frame.format())
+            Last = QImage(frame.size(), frame.format());
         std::memcpy(Last.bits(), frame.constBits(), static_cast<size_t>(frame.sizeInBytes()));
     }
     int Frames = 0;

@@ -39,7 +39,8 @@ TEST_F(EngineTest, EveryFigureHasFourCellsOfItsNumberAndEmptyBorders) {
                 if (!code) continue;
                 ++filled;
                 EXPECT_EQ(code, no);
-                EXPECT_TRUE(r != 0 && r != 4 && c != 0) << "figure " << no << " at " << c << "," << r;
+                EXPECT_TRUE(r != 0 && r != 4 && c != 0)
+                    << "figure " << no << " at " << c << "," << r;
             }
         }
         EXPECT_EQ(filled, 4) << "figure " << no;

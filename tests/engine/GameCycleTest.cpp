@@ -61,7 +61,8 @@ TEST_F(RunningGameTest, NewGameAtLevelOneLeavesTheRunningTimerAlone) {
 TEST_F(RunningGameTest, TheFigureThatEntersIsTheOneAnnounced) {
     for (int landing = 0; landing < 6; ++landing) {
         const int announced = Game.NextFigure;
-        while (Game.MoveDown()) {}
+        while (Game.MoveDown()) {
+        }
         ASSERT_FALSE(Game.GameOver());
         EXPECT_TRUE(HoldsStoredFigure(Game, announced)) << "landing " << landing;
     }
@@ -127,7 +128,8 @@ TEST_P(RowRemoval, RemovesFullRowsAndLetsTheRestFallInOrder) {
     EXPECT_EQ(Game.Score, PointsForRows[removed]);
     EXPECT_EQ(FramesSince(before), 1);
     for (int row = 0; row < removed; ++row)
-        for (int col = 0; col < 10; ++col) EXPECT_EQ(Game.FieldCell(col, row), 0) << col << "," << row;
+        for (int col = 0; col < 10; ++col)
+            EXPECT_EQ(Game.FieldCell(col, row), 0) << col << "," << row;
     for (size_t i = 0; i < kept.size(); ++i) {
         const int from = kept[i], to = removed + static_cast<int>(i);
         for (int col = 0; col < 10; ++col)
@@ -136,14 +138,12 @@ TEST_P(RowRemoval, RemovesFullRowsAndLetsTheRestFallInOrder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(GameCycle, RowRemoval,
-                         ::testing::Values(TRemoval{"BottomRow", {19}},
-                                           TRemoval{"TwoAdjacentAtTheBottom", {18, 19}},
-                                           TRemoval{"TwoWithAPartialRowBetween", {17, 19}},
-                                           TRemoval{"TopRow", {0}},
-                                           TRemoval{"ThreeApart", {3, 10, 19}},
-                                           TRemoval{"Four", {16, 17, 18, 19}}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    GameCycle, RowRemoval,
+    ::testing::Values(TRemoval{"BottomRow", {19}}, TRemoval{"TwoAdjacentAtTheBottom", {18, 19}},
+                      TRemoval{"TwoWithAPartialRowBetween", {17, 19}}, TRemoval{"TopRow", {0}},
+                      TRemoval{"ThreeApart", {3, 10, 19}}, TRemoval{"Four", {16, 17, 18, 19}}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(RunningGameTest, NoFullRowMeansNoRedraw) {
     FillRow(19, 3, 9);
@@ -159,7 +159,7 @@ TEST_P(LandingPoints, AddTenForTheLandingAndTheRowsItCompletes) {
     const int rows = GetParam();
     for (int row = 19; row > 19 - rows; --row) FillRow(row, 4, 0);
     Enter(2);
-    Game.Rotate();        // upright in matrix column 2
+    Game.Rotate();         // upright in matrix column 2
     Game.MouseMove(10, 0); // matrix column 2 over field column 0
     Game.ProcessKey(32);
     EXPECT_EQ(Game.Score, 10 + PointsForRows[rows]);
@@ -181,14 +181,16 @@ TEST_P(LevelForScore, FollowsTheTable) {
     EXPECT_EQ(Game.Timer().Interval(), GetParam().Interval);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GameCycle, LevelForScore,
-    ::testing::Values(TLevelCase{0, 1, 600}, TLevelCase{1000, 1, 600}, TLevelCase{1001, 2, 550},
-                      TLevelCase{2001, 3, 500}, TLevelCase{5000, 5, 400}, TLevelCase{7000, 7, 300},
-                      TLevelCase{7001, 9, 200}, TLevelCase{8000, 9, 200},
-                      TLevelCase{8001, 10, 150}, TLevelCase{10000, 11, 100},
-                      TLevelCase{10001, 12, 57}, TLevelCase{2000000, 12, 57}),
-    [](const auto& info) { return "Score" + std::to_string(info.param.Score); });
+INSTANTIATE_TEST_SUITE_P(GameCycle, LevelForScore,
+                         ::testing::Values(TLevelCase{0, 1, 600}, TLevelCase{1000, 1, 600},
+                                           TLevelCase{1001, 2, 550}, TLevelCase{2001, 3, 500},
+                                           TLevelCase{5000, 5, 400}, TLevelCase{7000, 7, 300},
+                                           TLevelCase{7001, 9, 200}, TLevelCase{8000, 9, 200},
+                                           TLevelCase{8001, 10, 150}, TLevelCase{10000, 11, 100},
+                                           TLevelCase{10001, 12, 57}, TLevelCase{2000000, 12, 57}),
+                         [](const auto& info) {
+                             return "Score" + std::to_string(info.param.Score);
+                         });
 
 TEST_F(RunningGameTest, EveryLevelIsAcceptedEvenOneNoScoreGives) {
     Game.SetLevel(8);

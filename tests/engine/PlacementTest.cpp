@@ -70,7 +70,7 @@ TEST_F(RunningGameTest, SquareNeverTurnsNorRedraws) {
 struct TRefusedTurn {
     const char* Name;
     int Figure, Turns, Steps, Shift; // turns, rows stepped down, columns shifted (left: negative)
-    int BlockCol, BlockRow;   // a filled field cell, or -1
+    int BlockCol, BlockRow;          // a filled field cell, or -1
 };
 
 class RefusedTurn : public RunningGameTest, public ::testing::WithParamInterface<TRefusedTurn> {};
@@ -90,13 +90,13 @@ TEST_P(RefusedTurn, KeepsTheFormerFormAndDrawsNothing) {
 }
 
 // The upright straight figure sits in matrix column 2; turned, it reaches columns 1..4 or 0..3.
-INSTANTIATE_TEST_SUITE_P(
-    Placement, RefusedTurn,
-    ::testing::Values(TRefusedTurn{"LeftWall", 2, 1, 2, -5, -1, -1},
-                      TRefusedTurn{"RightWall", 2, 1, 2, 4, -1, -1},
-                      TRefusedTurn{"Bottom", 2, 0, 18, 0, -1, -1},
-                      TRefusedTurn{"FilledCell", 3, 0, 0, 0, 5, 2},
-                      TRefusedTurn{"AboveTheFieldAtEntry", 2, 2, 0, 0, -1, -1}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Placement, RefusedTurn,
+                         ::testing::Values(TRefusedTurn{"LeftWall", 2, 1, 2, -5, -1, -1},
+                                           TRefusedTurn{"RightWall", 2, 1, 2, 4, -1, -1},
+                                           TRefusedTurn{"Bottom", 2, 0, 18, 0, -1, -1},
+                                           TRefusedTurn{"FilledCell", 3, 0, 0, 0, 5, 2},
+                                           TRefusedTurn{"AboveTheFieldAtEntry", 2, 2, 0, 0, -1,
+                                                        -1}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -6,13 +6,14 @@
 
 namespace {
 
-constexpr TColor ColorOfCode[8] = {clBlack, clFuchsia, clAqua, clBlue, clOlive, clYellow, clLime, clRed};
+constexpr TColor ColorOfCode[8] = {clBlack, clFuchsia, clAqua, clBlue,
+                                   clOlive, clYellow,  clLime, clRed};
 
 // A cell square is two rectangles: the outline and an inner frame two pixels inside it.
 TColor ExpectedCellPixel(std::uint8_t Code, int Dx, int Dy) {
     const bool outline = Dx == 0 || Dx == 25 || Dy == 0 || Dy == 25;
-    const bool inner = Dx >= 2 && Dx <= 23 && Dy >= 2 && Dy <= 23 &&
-                       (Dx == 2 || Dx == 23 || Dy == 2 || Dy == 23);
+    const bool inner =
+        Dx >= 2 && Dx <= 23 && Dy >= 2 && Dy <= 23 && (Dx == 2 || Dx == 23 || Dy == 2 || Dy == 23);
     return outline || inner ? clBlack : ColorOfCode[Code <= 7 ? Code : 0];
 }
 
@@ -25,7 +26,8 @@ protected:
             for (int dx = 0; dx < 26; ++dx) {
                 const int x = Col * 25 + dx, y = Row * 25 + dy;
                 if (x < 0 || y < 0 || x >= 376 || y >= 501) continue;
-                ASSERT_EQ(At(x, y), ExpectedCellPixel(Code, dx, dy)) << "cell " << Col << "," << Row << " at " << x << "," << y;
+                ASSERT_EQ(At(x, y), ExpectedCellPixel(Code, dx, dy))
+                    << "cell " << Col << "," << Row << " at " << x << "," << y;
             }
     }
 
@@ -49,8 +51,9 @@ protected:
         if (!HasFailure()) return;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         QDir().mkpath(KLADUS_FRAME_DUMP_DIR);
-        const QString name = QString(KLADUS_FRAME_DUMP_DIR) + "/" +
-                             QString("%1.%2.png").arg(info->test_suite_name(), info->name()).replace('/', '_');
+        const QString name =
+            QString(KLADUS_FRAME_DUMP_DIR) + "/" +
+            QString("%1.%2.png").arg(info->test_suite_name(), info->name()).replace('/', '_');
         Game.Buffer().Image().save(name);
         std::printf("frame written to %s\n", qPrintable(name));
     }
@@ -68,7 +71,8 @@ TEST(Backdrop, SilverPixelsAreExactlyTheSeededDraws) {
     ASSERT_EQ(backdrop.size(), QSize(251, 501));
     for (int y = 0; y < 501; ++y)
         for (int x = 0; x < 251; ++x)
-            ASSERT_EQ(backdrop.pixel(x, y) & 0xFFFFFF, silver.count({x, y}) ? clSilver : clWhite) << x << "," << y;
+            ASSERT_EQ(backdrop.pixel(x, y) & 0xFFFFFF, silver.count({x, y}) ? clSilver : clWhite)
+                << x << "," << y;
 }
 
 TEST_F(RenderTest, FieldCellInTheLastColumnOutlinesAtTheFieldsEdge) {
@@ -81,7 +85,8 @@ TEST_F(RenderTest, FieldCellInTheLastColumnOutlinesAtTheFieldsEdge) {
 }
 
 TEST_F(RenderTest, EveryCodeHasItsColourAndCodesAboveSevenAreBlack) {
-    for (int code = 1; code <= 9; ++code) Game.FieldCell(code - 1, 15) = static_cast<std::uint8_t>(code);
+    for (int code = 1; code <= 9; ++code)
+        Game.FieldCell(code - 1, 15) = static_cast<std::uint8_t>(code);
     Game.Redraw();
     for (int code = 1; code <= 9; ++code) ExpectCell(static_cast<std::uint8_t>(code), code - 1, 15);
 }
@@ -203,7 +208,8 @@ TEST_F(RenderTest, PaintCopiesTheLastFrameWithoutComposing) {
     Game.FieldCell(0, 19) = 1; // changed state is not shown until the next redraw
     Game.Paint();
     EXPECT_EQ(FramesSince(before), 1);
-    EXPECT_EQ(Screen.Last.pixel(12, 19 * 25 + 12) & 0xFFFFFF, Game.Background().Image().pixel(12, 487) & 0xFFFFFF);
+    EXPECT_EQ(Screen.Last.pixel(12, 19 * 25 + 12) & 0xFFFFFF,
+              Game.Background().Image().pixel(12, 487) & 0xFFFFFF);
     EXPECT_EQ(Screen.Last, Game.Buffer().Image());
 }
 

@@ -1,5 +1,5 @@
-#include "EngineFixture.h"
 #include "../support/EngineInvariants.h"
+#include "EngineFixture.h"
 
 namespace {
 
@@ -13,10 +13,18 @@ TEST_F(EngineTest, LongGameOfRandomCommandsKeepsTheInvariants) {
     for (int i = 0; i < 100000; ++i) {
         const std::uint32_t roll = next();
         switch (roll % 8) {
-        case 0: Game.MouseMove(static_cast<int>(next() % 400) - 20, 0); break;
-        case 1: Game.RightClick(); break;
-        case 2: if (Game.Timer().Enabled()) Game.TimerTick(); break;
-        case 3: if (roll % 4096 == 3) Game.LeftClick(); break; // a drop sleeps: keep them rare
+        case 0:
+            Game.MouseMove(static_cast<int>(next() % 400) - 20, 0);
+            break;
+        case 1:
+            Game.RightClick();
+            break;
+        case 2:
+            if (Game.Timer().Enabled()) Game.TimerTick();
+            break;
+        case 3:
+            if (roll % 4096 == 3) Game.LeftClick();
+            break; // a drop sleeps: keep them rare
         default: {
             const std::uint16_t key = keys[(roll >> 8) % 12];
             if (key == 13 && roll % 32) break;

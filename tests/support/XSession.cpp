@@ -38,12 +38,15 @@ pid_t Spawn(const std::vector<std::string>& Args, const std::string& DisplayName
     _exit(127);
 }
 
-bool Running(pid_t Child) { return waitpid(Child, nullptr, WNOHANG) == 0; }
+bool Running(pid_t Child) {
+    return waitpid(Child, nullptr, WNOHANG) == 0;
+}
 
 void Stop(pid_t& Child) {
     if (Child <= 0) return;
     kill(Child, SIGTERM);
-    for (int i = 0; i < 100 && Running(Child); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 100 && Running(Child); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (Running(Child)) {
         kill(Child, SIGKILL);
         waitpid(Child, nullptr, 0);
@@ -76,9 +79,11 @@ TXServer::TXServer() {
         if (Exists("/tmp/.X" + std::to_string(number) + "-lock") ||
             Exists("/tmp/.X11-unix/X" + std::to_string(number)))
             continue;
-        Server = Spawn({"Xvfb", name, "-screen", "0", "1600x1200x24", "-nolisten", "tcp", "-noreset"}, "");
-        Eventually([&] { return !Running(Server) || (Dpy = XOpenDisplay(name.c_str())) != nullptr; },
-                   std::chrono::seconds(10));
+        Server = Spawn(
+            {"Xvfb", name, "-screen", "0", "1600x1200x24", "-nolisten", "tcp", "-noreset"}, "");
+        Eventually(
+            [&] { return !Running(Server) || (Dpy = XOpenDisplay(name.c_str())) != nullptr; },
+            std::chrono::seconds(10));
         if (Dpy)
             DisplayName = name;
         else
@@ -96,7 +101,9 @@ TProgram::TProgram(const std::string& Path, const std::string& DisplayName,
                    const std::vector<std::string>& Environment)
     : Child(Spawn({Path}, DisplayName, Environment)) {}
 
-TProgram::~TProgram() { Stop(Child); }
+TProgram::~TProgram() {
+    Stop(Child);
+}
 
 int TProgram::WaitForExit(std::chrono::milliseconds Bound) {
     int status = 0;
@@ -141,7 +148,8 @@ QImage Grab(Display* Dpy, XWindow Window) {
     if (!shot) return {};
     QImage image(g.Width, g.Height, QImage::Format_RGB32);
     for (int y = 0; y < g.Height; ++y)
-        for (int x = 0; x < g.Width; ++x) image.setPixel(x, y, 0xFF000000u | (XGetPixel(shot, x, y) & 0xFFFFFF));
+        for (int x = 0; x < g.Width; ++x)
+            image.setPixel(x, y, 0xFF000000u | (XGetPixel(shot, x, y) & 0xFFFFFF));
     XDestroyImage(shot);
     return image;
 }

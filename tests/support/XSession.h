@@ -4,8 +4,8 @@
 #include <chrono>
 #include <functional>
 #include <string>
-#include <vector>
 #include <sys/types.h>
+#include <vector>
 
 // Xlib's names clash with Qt's and GoogleTest's, so only its opaque types appear here.
 struct _XDisplay;

@@ -22,12 +22,14 @@ protected:
 
     // Whether the window shows the engine's last frame everywhere but under the settings button.
     bool ShowsTheLastFrame() {
-        QImage shown = Window.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(0, 0, 376, 501);
+        QImage shown =
+            Window.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(0, 0, 376, 501);
         QImage frame = Game().Buffer().Image().copy();
         const QRect button = Window.SetupBtn()->geometry();
         for (QImage* image : {&shown, &frame})
             for (int y = button.top(); y <= std::min(button.bottom(), 500); ++y)
-                for (int x = button.left(); x <= std::min(button.right(), 375); ++x) image->setPixel(x, y, 0);
+                for (int x = button.left(); x <= std::min(button.right(), 375); ++x)
+                    image->setPixel(x, y, 0);
         return shown == frame;
     }
 
@@ -43,7 +45,9 @@ protected:
     void MovePointer(int X) { QTest::mouseMove(Window.windowHandle(), QPoint(X, 100)); }
 
     // Over field column 5, where the pointer keeps a figure at its entry column.
-    void Click(Qt::MouseButton Button) { QTest::mouseClick(Window.windowHandle(), Button, {}, QPoint(135, 100)); }
+    void Click(Qt::MouseButton Button) {
+        QTest::mouseClick(Window.windowHandle(), Button, {}, QPoint(135, 100));
+    }
 
     TKladusForm Window;
     TSetupForm Settings{&Window};
@@ -72,8 +76,12 @@ TEST_F(MainWindowTest, SettingsButtonIsAnchoredGreyedAndOpensNothing) {
     EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
     const QIcon& glyph = button->icon();
     EXPECT_EQ(glyph.pixmap(18, 18, QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32),
-              QPixmap(":/kladus/setup-glyphs.xpm").copy(0, 0, 18, 18).toImage().convertToFormat(QImage::Format_ARGB32));
-    EXPECT_NE(glyph.pixmap(18, 18, QIcon::Disabled).toImage(), glyph.pixmap(18, 18, QIcon::Normal).toImage());
+              QPixmap(":/kladus/setup-glyphs.xpm")
+                  .copy(0, 0, 18, 18)
+                  .toImage()
+                  .convertToFormat(QImage::Format_ARGB32));
+    EXPECT_NE(glyph.pixmap(18, 18, QIcon::Disabled).toImage(),
+              glyph.pixmap(18, 18, QIcon::Normal).toImage());
 
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_FALSE(Settings.isVisible());
@@ -91,7 +99,8 @@ struct TKeyCase {
     int FigX, FigY;
 };
 
-class KeyReachesTheEngine : public MainWindowTest, public ::testing::WithParamInterface<TKeyCase> {};
+class KeyReachesTheEngine : public MainWindowTest,
+                            public ::testing::WithParamInterface<TKeyCase> {};
 
 TEST_P(KeyReachesTheEngine, AsItsVirtualKeyCode) {
     Game().NextFigure = 3;
@@ -149,7 +158,8 @@ TEST_F(MainWindowTest, DoubleClickActsAsTwoPresses) {
     EXPECT_EQ(Game().Score, 20);
 }
 
-class ClickAtGameOver : public MainWindowTest, public ::testing::WithParamInterface<Qt::MouseButton> {};
+class ClickAtGameOver : public MainWindowTest,
+                        public ::testing::WithParamInterface<Qt::MouseButton> {};
 
 TEST_P(ClickAtGameOver, StartsANewGameAndNothingElse) {
     EndGame();

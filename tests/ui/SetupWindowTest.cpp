@@ -15,7 +15,9 @@ class SetupWindowTest : public ::testing::Test {
 protected:
     template <typename T> T* Control(const char* Name) { return Settings.findChild<T*>(Name); }
 
-    QList<QRadioButton*> Items() { return Control<QGroupBox>("RadioGroup1")->findChildren<QRadioButton*>(); }
+    QList<QRadioButton*> Items() {
+        return Control<QGroupBox>("RadioGroup1")->findChildren<QRadioButton*>();
+    }
 
     // Shows the window modally, runs Inside while it is up, then closes it with its button.
     void WhileShown(const std::function<void()>& Inside) {
@@ -45,7 +47,8 @@ TEST_P(SetupControl, StandsWhereTheFormPutsIt) {
     if (auto* button = qobject_cast<QAbstractButton*>(control)) EXPECT_EQ(button->text(), text);
     if (auto* group = qobject_cast<QGroupBox*>(control)) EXPECT_EQ(group->title(), text);
     if (auto* label = qobject_cast<QLabel*>(control)) EXPECT_EQ(label->text(), text);
-    EXPECT_FALSE(control->accessibleName().isEmpty() && !QString(GetParam().Name).startsWith("Shape"));
+    EXPECT_FALSE(control->accessibleName().isEmpty() &&
+                 !QString(GetParam().Name).startsWith("Shape"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,13 +103,18 @@ TEST(SetupChoice, LeavesTheGamesInputAlone) {
         TKladusForm window;
         TSetupForm settings(&window);
         window.SetSetupForm(&settings);
-        settings.findChild<QGroupBox*>("RadioGroup1")->findChildren<QRadioButton*>()[mode]->setChecked(true);
+        settings.findChild<QGroupBox*>("RadioGroup1")
+            ->findChildren<QRadioButton*>()[mode]
+            ->setChecked(true);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.Game().NextFigure = 3;
         window.Game().NewFigure();
         QTest::keyClick(&window, Qt::Key_Left);
-        QTest::mouseMove(window.windowHandle(), QPoint(180 + 2 * mode, 10)); // a new place each time: Qt drops a move to where the pointer already is
+        QTest::mouseMove(
+            window.windowHandle(),
+            QPoint(180 + 2 * mode,
+                   10)); // a new place each time: Qt drops a move to where the pointer already is
         EXPECT_EQ(window.Game().FigX, 5) << "mode " << mode;
         QTest::keyClick(&window, Qt::Key_Left);
         EXPECT_EQ(window.Game().FigX, 4) << "mode " << mode;
