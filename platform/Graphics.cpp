@@ -59,11 +59,6 @@ void TCanvas::SetPixel(int X, int Y, TColor Color) {
     Fill(X, Y, X + 1, Y + 1, Color);
 }
 
-TColor TCanvas::Pixel(int X, int Y) const {
-    if (!Surface || !Surface->valid(X, Y)) return clBlack;
-    return Surface->pixel(X, Y) & 0xFFFFFFu;
-}
-
 const QImage& TCanvas::InkOf(const std::string& Text) {
     for (const TInk& ink : Inks)
         if (ink.Text == Text && SameFont(ink.Font, Font) && ink.Font.Color == Font.Color &&

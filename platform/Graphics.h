@@ -48,7 +48,6 @@ public:
     // Fills a rectangle with white, whatever pen and brush say.
     void PatBltWhiteness(int X, int Y, int Width, int Height);
     void SetPixel(int X, int Y, TColor Color);
-    TColor Pixel(int X, int Y) const;
     // Copies a whole image with its top-left at X, Y.
     virtual void Draw(int X, int Y, const TBitmap& Graphic);
 

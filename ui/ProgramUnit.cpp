@@ -29,7 +29,6 @@ TKladusForm::TKladusForm(QWidget* Parent)
     setAutoFillBackground(true);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
     FormCreate();
 }
 

@@ -1,0 +1,82 @@
+#include "Graphics.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+TColor At(const TBitmap& Bitmap, int X, int Y) {
+    return Bitmap.Image().pixel(X, Y) & 0xFFFFFF;
+}
+
+TEST(Canvas, RectangleExcludesItsRightAndBottomEdges) {
+    TBitmap bitmap(8, 8);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Pen.Color = clBlack;
+    canvas.Brush = {clRed, bsSolid};
+    canvas.Rectangle(1, 1, 5, 4);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool inside = x >= 1 && x < 5 && y >= 1 && y < 4;
+            const bool edge = x == 1 || x == 4 || y == 1 || y == 3;
+            EXPECT_EQ(At(bitmap, x, y), !inside ? clWhite
+                                        : edge  ? clBlack
+                                                : clRed)
+                << x << "," << y;
+        }
+}
+
+TEST(Canvas, ClearBrushDrawsTheOutlineAlone) {
+    TBitmap bitmap(6, 6);
+    bitmap.Canvas().Brush.Style = bsClear;
+    bitmap.Canvas().Rectangle(0, 0, 6, 6);
+    EXPECT_EQ(At(bitmap, 0, 0), clBlack);
+    EXPECT_EQ(At(bitmap, 5, 5), clBlack);
+    EXPECT_EQ(At(bitmap, 2, 3), clWhite);
+}
+
+TEST(Canvas, DrawIsClippedAtEveryEdge) {
+    TBitmap tile(4, 4);
+    tile.Canvas().Brush = {clBlue, bsSolid};
+    tile.Canvas().Pen.Color = clBlue;
+    tile.Canvas().Rectangle(0, 0, 4, 4);
+    TBitmap target(6, 6);
+    for (int x : {-3, 5, -100, 1000})
+        for (int y : {-3, 5, INT32_MIN / 2, INT32_MAX / 2}) target.Canvas().Draw(x, y, tile);
+    EXPECT_EQ(At(target, 0, 0), clBlue);
+    EXPECT_EQ(At(target, 5, 5), clBlue);
+    EXPECT_EQ(At(target, 1, 1), clWhite);
+    EXPECT_EQ(At(target, 2, 5), clWhite);
+}
+
+// Texts are drawn once and then reused; the reuse must be what drawing them would give.
+TEST(Canvas, TextOutGivesWhatThePainterDrawsWhereverItStands) {
+    for (TBrushStyle style : {bsClear, bsSolid}) {
+        TBitmap canvas(200, 60), painted(200, 60);
+        TCanvas& surface = canvas.Canvas();
+        surface.Font = {"Tahoma", 12, clBlack, fsBold};
+        surface.Brush = {clYellow, style};
+        surface.TextOut(40, 30, "Score: 90");
+        surface.TextOut(3, 2, "Score: 90"); // from the cache
+
+        QImage expected = painted.Image();
+        QFont font("Tahoma", 12, QFont::Bold);
+        font.setStyleStrategy(QFont::NoAntialias);
+        const QFontMetrics metrics(font, &expected);
+        QPainter painter(&expected);
+        painter.setFont(font);
+        for (QPoint at : {QPoint(40, 30), QPoint(3, 2)}) {
+            if (style == bsSolid)
+                painter.fillRect(
+                    QRect(at, QSize(metrics.horizontalAdvance("Score: 90"), metrics.height())),
+                    QColor(Qt::yellow));
+            painter.drawText(at.x(), at.y() + metrics.ascent(), "Score: 90");
+        }
+        painter.end();
+        EXPECT_EQ(canvas.Image(), expected.convertToFormat(QImage::Format_RGB32))
+            << "brush " << style;
+    }
+}
+
+} // namespace
