@@ -1,15 +1,14 @@
 #include "ProgramUnit.h"
 
 #include "ClipCursor.h"
+#include "ScreenCentre.h"
 #include "SetupUnit.h"
 #include "VirtualKeys.h"
 #include "ui_ProgramUnit.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 
 namespace {
 constexpr int ButtonRightMargin = 14;
@@ -111,11 +110,7 @@ void TKladusForm::mousePressEvent(QMouseEvent* Event) {
 
 void TKladusForm::showEvent(QShowEvent* Event) {
     QWidget::showEvent(Event);
-    if (const QScreen* screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnScreen(*this);
 }
 
 void TKladusForm::hideEvent(QHideEvent* Event) {

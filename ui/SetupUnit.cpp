@@ -1,8 +1,7 @@
 #include "SetupUnit.h"
 
+#include "ScreenCentre.h"
 #include "ui_SetupUnit.h"
-
-#include <QScreen>
 
 TSetupForm::TSetupForm(QWidget* Parent)
     : QDialog(Parent), Form(std::make_unique<Ui::TSetupForm>()) {
@@ -16,9 +15,5 @@ TSetupForm::~TSetupForm() = default;
 
 void TSetupForm::showEvent(QShowEvent* Event) {
     QDialog::showEvent(Event);
-    if (const QScreen* screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnScreen(*this);
 }
