@@ -29,8 +29,13 @@ private:
     size_t Size;
 };
 
-// A drop sleeps 10 ms a row: a few per input keep the fuzzer fast.
-constexpr int DropsPerInput = 2;
+// A drop's steps without its 10 ms pauses, which would slow the fuzzer a hundredfold; Drop's own
+// loop is covered by the tests. Like Drop, it acts only while a game runs.
+void DropWithoutPauses(TKladus& Game) {
+    if (Game.GameOver()) return;
+    while (Game.MoveDown()) {
+    }
+}
 
 } // namespace
 
@@ -49,14 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, size_t Size) {
     TKladus game(&screen.Canvas());
     SetRandSeed(input.Take<std::uint32_t>());
     game.NewGame();
-    int drops = 0;
     while (!input.Empty()) {
         const std::uint8_t command = input.Take<std::uint8_t>();
         switch (command % 8) {
         case 0: {
             const auto key = input.Take<std::uint16_t>();
-            if (key == 32 && ++drops > DropsPerInput) break;
-            game.ProcessKey(key);
+            if (key == 32)
+                DropWithoutPauses(game);
+            else
+                game.ProcessKey(key);
             break;
         }
         case 1: {
@@ -65,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, size_t Size) {
             break;
         }
         case 2:
-            if (++drops <= DropsPerInput) game.LeftClick();
+            DropWithoutPauses(game);
             break;
         case 3:
             game.RightClick();
