@@ -70,6 +70,14 @@ void DrawCell(benchmark::State& State) {
     }
 }
 
+// The engine as the window creates it: the backdrop speckled, the cell tiles prepared.
+void Construction(benchmark::State& State) {
+    for (auto _ : State) {
+        TKladus game(nullptr);
+        benchmark::DoNotOptimize(&game);
+    }
+}
+
 // Filling the four rows is part of each iteration; it is a small share of the removal.
 void CheckLinesFourRows(benchmark::State& State) {
     TBench bench;
@@ -142,6 +150,7 @@ BENCHMARK(Render);
 BENCHMARK(Paint);
 BENCHMARK(DrawCell);
 BENCHMARK(CheckLinesFourRows);
+BENCHMARK(Construction)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ScriptedGame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -56,7 +56,8 @@ void TCanvas::PatBltWhiteness(int X, int Y, int Width, int Height) {
 }
 
 void TCanvas::SetPixel(int X, int Y, TColor Color) {
-    Fill(X, Y, X + 1, Y + 1, Color);
+    if (Surface && Surface->valid(X, Y))
+        reinterpret_cast<QRgb*>(Surface->bits() + Y * Surface->bytesPerLine())[X] = Opaque(Color);
 }
 
 const QImage& TCanvas::InkOf(const std::string& Text) {

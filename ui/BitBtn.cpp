@@ -25,11 +25,15 @@ void TBitBtn::setSpacing(int Pixels) {
 void TBitBtn::setKind(TKind Value) {
     if (Kind == bkClose) disconnect(this, &QPushButton::clicked, this, nullptr);
     Kind = Value;
-    if (Kind == bkClose) {
-        setIcon(
-            QIcon::fromTheme("window-close", style()->standardIcon(QStyle::SP_DialogCloseButton)));
-        connect(this, &QPushButton::clicked, this, [this] { window()->close(); });
-    }
+    if (Kind == bkClose) connect(this, &QPushButton::clicked, this, [this] { window()->close(); });
+}
+
+void TBitBtn::showEvent(QShowEvent* Event) {
+    // The platform's close glyph is looked up when first seen: the look-up loads the icon
+    // engines, which would otherwise delay the game's first frame.
+    if (Kind == bkClose && icon().isNull())
+        setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    QPushButton::showEvent(Event);
 }
 
 void TBitBtn::UpdateIcon() {

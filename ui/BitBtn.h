@@ -33,6 +33,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
 
 private:
     void UpdateIcon();

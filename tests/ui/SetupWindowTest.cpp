@@ -44,9 +44,13 @@ TEST_P(SetupControl, StandsWhereTheFormPutsIt) {
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->geometry(), GetParam().Geometry);
     const QString text = QString::fromUtf8(GetParam().Text);
-    if (auto* button = qobject_cast<QAbstractButton*>(control)) EXPECT_EQ(button->text(), text);
-    if (auto* group = qobject_cast<QGroupBox*>(control)) EXPECT_EQ(group->title(), text);
-    if (auto* label = qobject_cast<QLabel*>(control)) EXPECT_EQ(label->text(), text);
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        EXPECT_EQ(button->text(), text);
+    } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
+        EXPECT_EQ(group->title(), text);
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        EXPECT_EQ(label->text(), text);
+    }
     EXPECT_FALSE(control->accessibleName().isEmpty() &&
                  !QString(GetParam().Name).startsWith("Shape"));
 }
@@ -83,7 +87,7 @@ TEST_F(SetupWindowTest, OffersThreeModesWithNoneChosen) {
 TEST_F(SetupWindowTest, CloseButtonComesFirstInTheTabOrderThenTheGroup) {
     auto* close = Control<QAbstractButton>("BitBtn1");
     EXPECT_EQ(close->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_FALSE(close->icon().isNull());
+    WhileShown([&] { EXPECT_FALSE(close->icon().isNull()) << "the standard close glyph"; });
     QWidget* next = close->nextInFocusChain();
     while (next && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
     EXPECT_EQ(next, Items()[0]);
