@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QRect>
 #include <X11/keysym.h>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -85,6 +87,15 @@ TEST_F(EndToEndTest, SpaceDropsTheFigureToTheBottomAndEnterClearsTheField) {
     EXPECT_TRUE(Eventually([&] { return !Coloured(Shot(), BottomRow).isValid(); }));
 }
 
+// Input that arrives while a drop holds the thread waits and is then handled once, in order.
+TEST_F(EndToEndTest, KeysPressedDuringADropActOnTheNextFigure) {
+    PressKey(X(), XK_space);
+    PressKey(X(), XK_Left);
+    PressKey(X(), XK_Left);
+    EXPECT_TRUE(Eventually([&] { return Coloured(Shot(), BottomRow).isValid(); }));
+    EXPECT_TRUE(Eventually([&] { return FigureLeft() == 2 * 25 + 1; })) << FigureLeft();
+}
+
 TEST_F(EndToEndTest, PointerSteersTheFigure) {
     PointTo(60, 250); // field column 2 under the pointer: the figure's first column is 1
     EXPECT_TRUE(Eventually([&] { return FigureLeft() == 25 + 1; })) << FigureLeft();
@@ -114,6 +125,35 @@ TEST_F(EndToEndTest, ClosingTheWindowEndsTheProgramWithStatusZero) {
     RequestClose(X(), Window);
     EXPECT_EQ(Game->WaitForExit(std::chrono::seconds(10)), 0);
 }
+
+struct TNoDisplay {
+    const char* Name;
+    const char* Display;
+};
+
+class WithoutADisplay : public ::testing::TestWithParam<TNoDisplay> {};
+
+TEST_P(WithoutADisplay, TheProgramSaysSoInOneLineAndFails) {
+    const std::string display = GetParam().Display;
+    const std::string command =
+        "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY " +
+        (display.empty() ? std::string("-u DISPLAY") : "DISPLAY=" + display) + " '" +
+        ProgramPath() + "' 2>&1";
+    FILE* output = popen(command.c_str(), "r");
+    ASSERT_NE(output, nullptr);
+    std::string said;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, output)) said += buffer;
+    const int status = pclose(output);
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(said.rfind("kladus: ", 0), 0u) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, WithoutADisplay,
+                         ::testing::Values(TNoDisplay{"NoneSet", ""},
+                                           TNoDisplay{"Unreachable", ":4242"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // On a screen of twice the density the window keeps its logical size and shows each frame pixel
 // as a 2 x 2 block of one colour, with no blur.

@@ -32,6 +32,16 @@ TEST_F(EngineTest, NewEngineWaitsForItsFirstGame) {
     EXPECT_EQ(TKladus::FieldHeight(), 501);
 }
 
+// Under the sanitizer build a leak of the engine's images or timer fails this at exit.
+TEST(EngineLifetime, ManyEnginesComeAndGo) {
+    for (int i = 0; i < 50; ++i) {
+        TFrameRecorder screen;
+        TKladus game(&screen);
+        game.NewGame();
+        game.ProcessKey(40);
+    }
+}
+
 TEST_F(EngineTest, NewGameStartsTheTimerAndBringsInTheFirstFigure) {
     Game.Score = 4242;
     Game.Lines = 9;
