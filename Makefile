@@ -1,25 +1,24 @@
-# The two commands a player or a developer needs: `make run` and `make test`.
-# Both install any missing Debian package first (as root, or through sudo).
+# Shortcuts once the set-up has run (a fresh machine has no make: start with scripts/play.sh or
+# scripts/test.sh, which install it with everything else).
 
-.PHONY: deps build run test bench fuzz deb install clean
+.PHONY: run test build bench fuzz deb clean
 
-deps:
+run:
+	@bash scripts/play.sh
+
+test:
+	@bash scripts/test.sh
+
+build:
 	@bash scripts/install-deps.sh
-
-build: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release
-
-run: build
-	@bash scripts/run.sh build/release/app/kladus
-
-test: deps
-	@bash scripts/test-all.sh
 
 bench: build
 	@bash bench/run-benchmarks.sh build/release
 
-fuzz: deps
+fuzz:
+	@bash scripts/install-deps.sh
 	@bash scripts/fuzz.sh $(or $(SECONDS),600)
 
 deb: build

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Every test: the optimised build (with each benchmark smoke-run once), the same suite built with
+# The test command, from nothing on Debian 12: installs what is missing, then runs every test: the optimised build (with each benchmark smoke-run once), the same suite built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzz run over the engine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
 jobs=$(nproc)
 
 echo "== house style"
