@@ -3,7 +3,6 @@
 #include "Colors.h"
 #include "Object.h"
 
-#include <QFont>
 #include <QImage>
 #include <string>
 #include <vector>
