@@ -28,15 +28,7 @@ TSnapshot Snapshot(const TKladus& Game) {
     return s;
 }
 
-class CommandsTest : public RunningGameTest {
-protected:
-    void EndGame() {
-        FillRow(0, 6, 9);
-        FillRow(1, 6, 9);
-        Enter(5);
-        ASSERT_TRUE(Game.GameOver());
-    }
-};
+using CommandsTest = RunningGameTest;
 
 TEST_F(CommandsTest, EnterMidGameStartsAFreshGame) {
     Game.ProcessKey(Space);

@@ -58,4 +58,12 @@ protected:
 class RunningGameTest : public EngineTest {
 protected:
     RunningGameTest() { Game.NewGame(); }
+
+    // Two rows with one gap each leave the square no room to enter.
+    void EndGame() {
+        FillRow(0, 6, 9);
+        FillRow(1, 6, 9);
+        Enter(5);
+        ASSERT_TRUE(Game.GameOver());
+    }
 };

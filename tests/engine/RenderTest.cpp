@@ -40,13 +40,6 @@ protected:
         return ink;
     }
 
-    void EndGame() {
-        FillRow(0, 6, 9);
-        FillRow(1, 6, 9);
-        Enter(5);
-        ASSERT_TRUE(Game.GameOver());
-    }
-
     void TearDown() override {
         if (!HasFailure()) return;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
