@@ -10,6 +10,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+// The pictures are compiled in: read from a file or resource, a picture makes Qt load every
+// image-format plugin to ask whether it knows the format, which slowed the first frame.
+#include "resources/kladus-icon.xpm"
+#include "resources/setup-glyphs.xpm"
+
 namespace {
 constexpr int ButtonRightMargin = 14;
 constexpr int ButtonBottomMargin = 2;
@@ -18,6 +23,8 @@ constexpr int ButtonBottomMargin = 2;
 TKladusForm::TKladusForm(QWidget* Parent)
     : QWidget(Parent), Form(std::make_unique<Ui::TKladusForm>()) {
     Form->setupUi(this);
+    setWindowIcon(QPixmap(kladus_icon));
+    Form->SetupBtn->setGlyph(QPixmap(setup_glyphs));
     // A fixed window with a system menu and a minimise button, and no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

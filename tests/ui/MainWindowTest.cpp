@@ -76,7 +76,7 @@ TEST_F(MainWindowTest, SettingsButtonIsAnchoredGreyedAndOpensNothing) {
     EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
     const QIcon& glyph = button->icon();
     EXPECT_EQ(glyph.pixmap(18, 18, QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32),
-              QPixmap(":/kladus/setup-glyphs.xpm")
+              QPixmap(KLADUS_GLYPHS)
                   .copy(0, 0, 18, 18)
                   .toImage()
                   .convertToFormat(QImage::Format_ARGB32));
