@@ -39,12 +39,13 @@ double PeakKiB(pid_t Pid) {
     return 0;
 }
 
-// Any cell colour in the window means a frame is on screen: the game's figures, the bare
-// window's fill.
+// Any cell colour where the game's first frame shows the next figure means a frame is on
+// screen (the bare window is one colour all over). Only that corner is read: grabbing the whole
+// window every millisecond kept the X server busy and slowed the very start-up it measured.
 bool ShowsAFrame(Display* Dpy, XWindow Window) {
-    const QImage shot = Grab(Dpy, Window);
-    for (int y = 0; y < shot.height(); y += 2)
-        for (int x = 0; x < shot.width(); x += 2)
+    const QImage shot = Grab(Dpy, Window, QRect(250, 0, 127, 101));
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
             if (IsCellColour(shot.pixel(x, y))) return true;
     return false;
 }
@@ -62,8 +63,8 @@ bool Measure(const TXServer& Server, const std::string& Program, int IdleSeconds
     XWindow window = 0;
     const bool shown = Eventually(
         [&] {
-            return (window = AnyWindowOf(Server.Connection())) &&
-                   ShowsAFrame(Server.Connection(), window);
+            if (!window) window = AnyWindowOf(Server.Connection());
+            return window && ShowsAFrame(Server.Connection(), window);
         },
         std::chrono::seconds(20), std::chrono::milliseconds(1));
     if (!shown) return false;

@@ -1,6 +1,7 @@
 #include "XSession.h"
 
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -142,14 +143,26 @@ TGeometry GeometryOf(Display* Dpy, XWindow Window) {
     return {x, y, attributes.width, attributes.height};
 }
 
-QImage Grab(Display* Dpy, XWindow Window) {
+QImage Grab(Display* Dpy, XWindow Window, const QRect& Area) {
     const TGeometry g = GeometryOf(Dpy, Window);
-    XImage* shot = XGetImage(Dpy, Window, 0, 0, g.Width, g.Height, AllPlanes, ZPixmap);
+    const QRect whole(0, 0, g.Width, g.Height);
+    const QRect area = Area.isNull() ? whole : Area & whole;
+    if (area.isEmpty()) return {};
+    XImage* shot =
+        XGetImage(Dpy, Window, area.x(), area.y(), area.width(), area.height(), AllPlanes, ZPixmap);
     if (!shot) return {};
-    QImage image(g.Width, g.Height, QImage::Format_RGB32);
-    for (int y = 0; y < g.Height; ++y)
-        for (int x = 0; x < g.Width; ++x)
-            image.setPixel(x, y, 0xFF000000u | (XGetPixel(shot, x, y) & 0xFFFFFF));
+    QImage image(area.size(), QImage::Format_RGB32);
+    // The start-up probe grabs as fast as it can, so the usual 32-bit layout is read in place
+    // rather than a pixel at a time.
+    const bool direct = shot->bits_per_pixel == 32 && shot->byte_order == LSBFirst &&
+                        shot->red_mask == 0xFF0000 && shot->blue_mask == 0xFF;
+    for (int y = 0; y < area.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const auto* source =
+            reinterpret_cast<const std::uint32_t*>(shot->data + y * shot->bytes_per_line);
+        for (int x = 0; x < area.width(); ++x)
+            row[x] = 0xFF000000u | ((direct ? source[x] : XGetPixel(shot, x, y)) & 0xFFFFFF);
+    }
     XDestroyImage(shot);
     return image;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -56,8 +57,8 @@ struct TGeometry {
     int X, Y, Width, Height;
 };
 TGeometry GeometryOf(Display* Dpy, XWindow Window);
-// What the window shows now, read from the server.
-QImage Grab(Display* Dpy, XWindow Window);
+// What the window shows now, read from the server: all of it, or the part of Area inside it.
+QImage Grab(Display* Dpy, XWindow Window, const QRect& Area = {});
 
 void PressKey(Display* Dpy, unsigned long KeySym);
 void MovePointerTo(Display* Dpy, int RootX, int RootY);
