@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #if !defined(_WIN32)
-#include <X11/Xlib.h>
+#include <xcb/xcb.h>
 #endif
 
 const char* MissingDisplay() {
@@ -20,9 +20,10 @@ const char* MissingDisplay() {
     if ((platform && *platform) || std::getenv("WAYLAND_DISPLAY")) return "";
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) return "no display to open a window on (DISPLAY is not set)";
-    Display* connection = XOpenDisplay(display);
-    if (!connection) return "cannot connect to the X display named by DISPLAY";
-    XCloseDisplay(connection);
+    xcb_connection_t* connection = xcb_connect(display, nullptr);
+    const bool reached = !xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    if (!reached) return "cannot connect to the X display named by DISPLAY";
     return "";
 #endif
 }
