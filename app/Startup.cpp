@@ -4,7 +4,9 @@
 #include "SetupUnit.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <cstdlib>
+#include <future>
 
 #if !defined(_WIN32)
 #include <xcb/xcb.h>
@@ -34,6 +36,9 @@ int RunKladus(char* ProgramName) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("kladus");
     QApplication::setDesktopFileName("org.kladus.Kladus");
+    // The first frame's texts need the font database, which takes about as long to read as the
+    // windows take to build: it is read beside them (its functions are thread-safe).
+    const auto fontDatabase = std::async(std::launch::async, [] { QFontDatabase::families(); });
     TKladusForm kladusForm;
     TSetupForm setupForm(&kladusForm);
     kladusForm.SetSetupForm(&setupForm);
