@@ -11,6 +11,9 @@
 #if !defined(_WIN32)
 #include <xcb/xcb.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 const char* MissingDisplay() {
 #if defined(_WIN32)
@@ -31,6 +34,11 @@ const char* MissingDisplay() {
 }
 
 int RunKladus(char* ProgramName) {
+#if defined(__GLIBC__)
+    // The game runs on one thread. Qt's helper threads and the font read allocate little, and a
+    // heap of its own for each would keep memory idle that the others could reuse.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     int argc = 1;
     char* argv[] = {ProgramName, nullptr};
     QApplication application(argc, argv);
