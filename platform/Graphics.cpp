@@ -33,7 +33,9 @@ int Distance(QRgb A, QRgb B) {
 
 // The bit that stands for a colour in a two-colour image: the nearer of its two colours.
 bool BitOf(const QImage& Image, TColor Color) {
-    return Distance(Color, Image.color(1)) < Distance(Color, Image.color(0));
+    const QRgb ink = Image.color(1);
+    if (Opaque(Color) == ink) return true; // the common case, and the backdrop's every speckle
+    return Distance(Color, ink) < Distance(Color, Image.color(0));
 }
 
 void PutBit(uchar* Line, int X, bool On) {
@@ -58,10 +60,15 @@ void TCanvas::Fill(int X1, int Y1, int X2, int Y2, TColor Color) {
     if (X1 >= X2 || Y1 >= Y2) return;
     const qsizetype stride = Surface->bytesPerLine();
     if (IsTwoColour(*Surface)) {
+        // Bits up to the first whole byte and after the last one; whole bytes in between.
         const bool on = BitOf(*Surface, Color);
+        const int wholeFrom = std::min((X1 + 7) & ~7, X2), wholeTo = std::max(X2 & ~7, wholeFrom);
         for (uchar* line = Surface->bits() + Y1 * stride; line < Surface->bits() + Y2 * stride;
-             line += stride)
-            for (int x = X1; x < X2; ++x) PutBit(line, x, on);
+             line += stride) {
+            for (int x = X1; x < wholeFrom; ++x) PutBit(line, x, on);
+            std::memset(line + wholeFrom / 8, on ? 0xFF : 0, (wholeTo - wholeFrom) / 8);
+            for (int x = wholeTo; x < X2; ++x) PutBit(line, x, on);
+        }
         return;
     }
     // One row is filled pixel by pixel; the others are copies of it, which run at memory speed.
