@@ -1,12 +1,11 @@
 #include "Startup.h"
 
+#include "FontPreload.h"
 #include "ProgramUnit.h"
 #include "SetupUnit.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <cstdlib>
-#include <future>
 
 #if !defined(_WIN32)
 #include <xcb/xcb.h>
@@ -35,18 +34,17 @@ const char* MissingDisplay() {
 
 int RunKladus(char* ProgramName) {
 #if defined(__GLIBC__)
-    // The game runs on one thread. Qt's helper threads and the font read allocate little, and a
+    // The game runs on one thread. Qt's helper threads and the font reads allocate little, and a
     // heap of its own for each would keep memory idle that the others could reuse.
     mallopt(M_ARENA_MAX, 1);
 #endif
+    TFontPreload fonts;
     int argc = 1;
     char* argv[] = {ProgramName, nullptr};
     QApplication application(argc, argv);
     QApplication::setApplicationName("kladus");
     QApplication::setDesktopFileName("org.kladus.Kladus");
-    // The first frame's texts need the font database, which takes about as long to read as the
-    // windows take to build: it is read beside them (its functions are thread-safe).
-    const auto fontDatabase = std::async(std::launch::async, [] { QFontDatabase::families(); });
+    const auto fontDatabase = fonts.ReadDatabase();
     TKladusForm kladusForm;
     TSetupForm setupForm(&kladusForm);
     kladusForm.SetSetupForm(&setupForm);
