@@ -15,6 +15,11 @@
 
 namespace {
 
+// Without a session bus address, Qt's accessibility set-up has the bus library launch a bus
+// (about 8 ms of fork and exec, with the program waiting) where a desktop session would simply
+// answer. An address that leads nowhere fails at once, for both programs alike.
+const std::string NoSessionBus = "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/kladus-probe";
+
 struct TFigures {
     double FirstFrameMs = 0;
     double PeakKiB = 0;
@@ -59,7 +64,7 @@ XWindow AnyWindowOf(Display* Dpy) {
 bool Measure(const TXServer& Server, const std::string& Program, int IdleSeconds, TFigures& Out,
              double* IdleCpu) {
     const auto start = std::chrono::steady_clock::now();
-    TProgram program(Program, Server.Name());
+    TProgram program(Program, Server.Name(), {NoSessionBus});
     XWindow window = 0;
     const bool shown = Eventually(
         [&] {
