@@ -6,4 +6,4 @@ build=${1:-build/release}
 QT_QPA_PLATFORM=offscreen "$build/bench/kladus_frame_bench" --benchmark_repetitions=9 \
   --benchmark_report_aggregates_only=true
 echo
-"$build/bench/kladus_startup_probe" --rounds 5 --idle-seconds 10 "$build/app/kladus" "$build/bench/kladus_bare_window"
+"$build/bench/kladus_startup_probe" --rounds 15 --idle-seconds 10 "$build/app/kladus" "$build/bench/kladus_bare_window"
