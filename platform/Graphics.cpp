@@ -22,8 +22,9 @@ bool SameFont(const TFont& A, const TFont& B) {
     return A.Name == B.Name && A.Size == B.Size && A.Style == B.Style;
 }
 
+// Two-colour bitmaps hold their first pixel in a byte's lowest bit.
 bool IsTwoColour(const QImage& Image) {
-    return Image.depth() == 1;
+    return Image.format() == QImage::Format_MonoLSB;
 }
 
 int Distance(QRgb A, QRgb B) {

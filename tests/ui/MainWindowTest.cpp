@@ -75,11 +75,9 @@ TEST_F(MainWindowTest, SettingsButtonIsAnchoredGreyedAndOpensNothing) {
     EXPECT_TRUE(button->isVisible());
     EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
     const QIcon& glyph = button->icon();
-    EXPECT_EQ(glyph.pixmap(18, 18, QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32),
-              QPixmap(KLADUS_GLYPHS)
-                  .copy(0, 0, 18, 18)
-                  .toImage()
-                  .convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(
+        glyph.pixmap(18, 18, QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32),
+        QPixmap(KLADUS_GLYPHS).copy(0, 0, 18, 18).toImage().convertToFormat(QImage::Format_ARGB32));
     EXPECT_NE(glyph.pixmap(18, 18, QIcon::Disabled).toImage(),
               glyph.pixmap(18, 18, QIcon::Normal).toImage());
 
