@@ -3,7 +3,7 @@
 # whole program's start-up, memory and idle CPU beside a bare Qt window.
 set -euo pipefail
 build=${1:-build/release}
-QT_QPA_PLATFORM=offscreen "$build/bench/kladus_frame_bench" --benchmark_repetitions=9 \
+QT_QPA_PLATFORM=offscreen "$build/bench/kladus_frame_bench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true
 echo
 "$build/bench/kladus_startup_probe" --rounds 15 --idle-seconds 10 "$build/app/kladus" "$build/bench/kladus_bare_window"
