@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include <X11/Xlib.h>
+
 namespace {
 
 // Without a session bus address, Qt's accessibility set-up has the bus library launch a bus
@@ -63,6 +65,8 @@ XWindow AnyWindowOf(Display* Dpy) {
 
 bool Measure(const TXServer& Server, const std::string& Program, int IdleSeconds, TFigures& Out,
              double* IdleCpu) {
+    // The last program's window may outlive it by a moment; it must not pass for this one's.
+    if (!Eventually([&] { return AnyWindowOf(Server.Connection()) == 0; })) return false;
     const auto start = std::chrono::steady_clock::now();
     TProgram program(Program, Server.Name(), {NoSessionBus});
     XWindow window = 0;
@@ -110,6 +114,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A window that goes while it is read fails that one read, not the whole run.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     TXServer server;
     std::vector<double> frame[2], peak[2];
     double idle[2] = {};
