@@ -50,33 +50,51 @@ TEST(Canvas, DrawIsClippedAtEveryEdge) {
     EXPECT_EQ(At(target, 2, 5), clWhite);
 }
 
-// Texts are drawn once and then reused; the reuse must be what drawing them would give.
-TEST(Canvas, TextOutGivesWhatThePainterDrawsWhereverItStands) {
-    for (TBrushStyle style : {bsClear, bsSolid}) {
-        TBitmap canvas(200, 60), painted(200, 60);
-        TCanvas& surface = canvas.Canvas();
-        surface.Font = {"Tahoma", 12, clBlack, fsBold};
-        surface.Brush = {clYellow, style};
-        surface.TextOut(40, 30, "Score: 90");
-        surface.TextOut(3, 2, "Score: 90"); // from the cache
+struct TTextCase {
+    TFont Font;
+    const char* Text;
+};
 
-        QImage expected = painted.Image();
-        QFont font("Tahoma", 12, QFont::Bold);
-        font.setStyleStrategy(QFont::NoAntialias);
-        const QFontMetrics metrics(font, &expected);
-        QPainter painter(&expected);
-        painter.setFont(font);
-        for (QPoint at : {QPoint(40, 30), QPoint(3, 2)}) {
-            if (style == bsSolid)
-                painter.fillRect(
-                    QRect(at, QSize(metrics.horizontalAdvance("Score: 90"), metrics.height())),
-                    QColor(Qt::yellow));
-            painter.drawText(at.x(), at.y() + metrics.ascent(), "Score: 90");
+// The game's own texts in their faces. They are drawn once and then reused: the reuse must be
+// what drawing them would give.
+const TTextCase GameTexts[] = {
+    {{"Tahoma", 12, clBlack, fsBold}, "Score: 90"},
+    {{"Tahoma", 12, clBlack, fsBold}, "Next: "},
+    {{"Tahoma", 12, clBlack, fsBold}, "Lines: 1234567890"},
+    {{"Tahoma", 12, clBlack, fsBold}, "Level: 12"},
+    {{"Georgia", 30, clRed, fsNormal}, "GAME OVER"},
+    {{"Arial", 10, clBlack, fsNormal}, "Press enter or click mouse for new game"},
+};
+
+TEST(Canvas, TextOutGivesWhatThePainterDrawsWhereverItStands) {
+    for (const TTextCase& sample : GameTexts)
+        for (TBrushStyle style : {bsClear, bsSolid}) {
+            TBitmap canvas(560, 60), painted(560, 60);
+            TCanvas& surface = canvas.Canvas();
+            surface.Font = sample.Font;
+            surface.Brush = {clYellow, style};
+            surface.TextOut(40, 12, sample.Text);
+            surface.TextOut(3, 2, sample.Text); // from the cache
+
+            QImage expected = painted.Image();
+            QFont font(QString::fromStdString(sample.Font.Name), sample.Font.Size,
+                       sample.Font.Style == fsBold ? QFont::Bold : QFont::Normal);
+            font.setStyleStrategy(QFont::NoAntialias);
+            const QFontMetrics metrics(font, &expected);
+            QPainter painter(&expected);
+            painter.setFont(font);
+            painter.setPen(QColor::fromRgb(0xFF000000u | sample.Font.Color));
+            for (QPoint at : {QPoint(40, 12), QPoint(3, 2)}) {
+                if (style == bsSolid)
+                    painter.fillRect(
+                        QRect(at, QSize(metrics.horizontalAdvance(sample.Text), metrics.height())),
+                        QColor(Qt::yellow));
+                painter.drawText(at.x(), at.y() + metrics.ascent(), sample.Text);
+            }
+            painter.end();
+            EXPECT_EQ(canvas.Image(), expected.convertToFormat(QImage::Format_RGB32))
+                << sample.Text << ", brush " << style;
         }
-        painter.end();
-        EXPECT_EQ(canvas.Image(), expected.convertToFormat(QImage::Format_RGB32))
-            << "brush " << style;
-    }
 }
 
 void Speckle(TCanvas& Canvas) {
