@@ -64,8 +64,8 @@ void TCanvas::Fill(int X1, int Y1, int X2, int Y2, TColor Color) {
         // Bits up to the first whole byte and after the last one; whole bytes in between.
         const bool on = BitOf(*Surface, Color);
         const int wholeFrom = std::min((X1 + 7) & ~7, X2), wholeTo = std::max(X2 & ~7, wholeFrom);
-        for (uchar* line = Surface->bits() + Y1 * stride; line < Surface->bits() + Y2 * stride;
-             line += stride) {
+        uchar* const bits = Surface->bits();
+        for (uchar* line = bits + Y1 * stride; line < bits + Y2 * stride; line += stride) {
             for (int x = X1; x < wholeFrom; ++x) PutBit(line, x, on);
             std::memset(line + wholeFrom / 8, on ? 0xFF : 0, (wholeTo - wholeFrom) / 8);
             for (int x = wholeTo; x < X2; ++x) PutBit(line, x, on);
@@ -181,14 +181,16 @@ void TCanvas::Draw(int X, int Y, const TBitmap& Graphic) {
 void TCanvas::DrawTwoColour(int X, int Y, const QImage& Source, const QRect& Area) {
     const int x1 = Area.left(), x2 = x1 + Area.width();
     if (IsTwoColour(*Surface)) {
-        for (int y = Area.top(); y < Area.top() + Area.height(); ++y)
+        for (int y = Area.top(); y < Area.top() + Area.height(); ++y) {
+            uchar* line = Surface->scanLine(y);
             for (int x = x1; x < x2; ++x)
-                PutBit(Surface->scanLine(y), x, BitOf(*Surface, Source.pixel(x - X, y - Y)));
+                PutBit(line, x, BitOf(*Surface, Source.pixel(x - X, y - Y)));
+        }
         return;
     }
     // A source byte holds eight pixels, so each of its 256 values is widened once into eight
     // 32-bit pixels and a row becomes a run of 32-byte copies.
-    const QRgb colours[2] = {0xFF000000u | Source.color(0), 0xFF000000u | Source.color(1)};
+    const QRgb colours[2] = {Opaque(Source.color(0)), Opaque(Source.color(1))};
     QRgb eights[256][8];
     for (int value = 0; value < 256; ++value)
         for (int bit = 0; bit < 8; ++bit) eights[value][bit] = colours[(value >> bit) & 1];
