@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,6 +22,24 @@ namespace {
 // (about 8 ms of fork and exec, with the program waiting) where a desktop session would simply
 // answer. An address that leads nowhere fails at once, for both programs alike.
 const std::string NoSessionBus = "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/kladus-probe";
+
+// A desktop session gives each program a private runtime directory; without one Qt warns on every
+// start, and the warnings bury the table.
+class TRuntimeDir {
+public:
+    TRuntimeDir() {
+        char name[] = "/tmp/kladus-probe-XXXXXX";
+        if (mkdtemp(name)) Path = name;
+    }
+    ~TRuntimeDir() {
+        std::error_code ignored;
+        if (!Path.empty()) std::filesystem::remove_all(Path, ignored);
+    }
+    std::string Variable() const { return "XDG_RUNTIME_DIR=" + Path; }
+
+private:
+    std::string Path;
+};
 
 struct TFigures {
     double FirstFrameMs = 0;
@@ -63,12 +82,12 @@ XWindow AnyWindowOf(Display* Dpy) {
     return 0;
 }
 
-bool Measure(const TXServer& Server, const std::string& Program, int IdleSeconds, TFigures& Out,
-             double* IdleCpu) {
+bool Measure(const TXServer& Server, const std::vector<std::string>& Environment,
+             const std::string& Program, int IdleSeconds, TFigures& Out, double* IdleCpu) {
     // The last program's window may outlive it by a moment; it must not pass for this one's.
     if (!Eventually([&] { return AnyWindowOf(Server.Connection()) == 0; })) return false;
     const auto start = std::chrono::steady_clock::now();
-    TProgram program(Program, Server.Name(), {NoSessionBus});
+    TProgram program(Program, Server.Name(), Environment);
     XWindow window = 0;
     const bool shown = Eventually(
         [&] {
@@ -117,13 +136,15 @@ int main(int argc, char** argv) {
     // A window that goes while it is read fails that one read, not the whole run.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     TXServer server;
+    const TRuntimeDir runtimeDir;
+    const std::vector<std::string> environment = {NoSessionBus, runtimeDir.Variable()};
     std::vector<double> frame[2], peak[2];
     double idle[2] = {};
     // Alternating the two programs spreads the machine's noise over both.
     for (int round = 0; round < rounds; ++round) {
         for (int p = 0; p < 2; ++p) {
             TFigures figures;
-            if (!Measure(server, programs[p], idleSeconds, figures,
+            if (!Measure(server, environment, programs[p], idleSeconds, figures,
                          round == 0 ? &idle[p] : nullptr)) {
                 std::fprintf(stderr, "%s showed no frame\n", programs[p].c_str());
                 return 1;
