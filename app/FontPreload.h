@@ -9,8 +9,9 @@ class TFontPreload final {
 public:
     // Starts on the configuration, which needs nothing of Qt; destruction waits for it.
     TFontPreload();
-    // Starts on the database (its functions are thread-safe), which needs the application: the
-    // caller keeps the result within the application's lifetime, as its destruction waits.
+    // Waits for the configuration, then starts on the database (its functions are thread-safe),
+    // which needs the application. Call it before anything draws a text; the caller keeps the
+    // result within the application's lifetime, as its destruction waits.
     [[nodiscard]] std::future<void> ReadDatabase();
 
 private:
