@@ -5,9 +5,15 @@
 
 namespace {
 
+// The Mersenne Twister with std::mt19937's very parameters, on 32-bit words: std::mt19937 keeps
+// its state in 64-bit words here, which made the backdrop's 62,874 draws twice as slow.
+using TEngine =
+    std::mersenne_twister_engine<std::uint32_t, 32, 624, 397, 31, 0x9908b0df, 11, 0xffffffff, 7,
+                                 0x9d2c5680, 15, 0xefc60000, 18, 1812433253>;
+
 struct TRandomSource {
     std::uint32_t Seed = 0;
-    std::mt19937 Engine;
+    TEngine Engine;
 };
 
 TRandomSource& Source() {
