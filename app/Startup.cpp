@@ -10,9 +10,6 @@
 #if !defined(_WIN32)
 #include <xcb/xcb.h>
 #endif
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 const char* MissingDisplay() {
 #if defined(_WIN32)
@@ -33,11 +30,6 @@ const char* MissingDisplay() {
 }
 
 int RunKladus(char* ProgramName) {
-#if defined(__GLIBC__)
-    // The game runs on one thread. Qt's helper threads and the font reads allocate little, and a
-    // heap of its own for each would keep memory idle that the others could reuse.
-    mallopt(M_ARENA_MAX, 1);
-#endif
     TFontPreload fonts;
     int argc = 1;
     char* argv[] = {ProgramName, nullptr};
