@@ -17,6 +17,14 @@ for f in bin/kladus share/applications/$id.desktop share/metainfo/$id.metainfo.x
 done
 desktop-file-validate "$prefix/share/applications/$id.desktop"
 appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$id.metainfo.xml"
+# The game loads nothing but system libraries: a search path of its own, installed or in the build
+# tree, would only make the loader look in other places first, the current directory among them.
+for program in "$prefix/bin/kladus" "$build/app/kladus"; do
+  if readelf --dynamic "$program" | grep -E 'R(UN)?PATH'; then
+    echo "$program carries a library search path" >&2
+    exit 1
+  fi
+done
 echo "installed layout and validators: ok"
 
 # The installed program under the end-to-end harness.
