@@ -3,6 +3,12 @@
 # whole program's start-up, memory and idle CPU beside a bare Qt window.
 set -euo pipefail
 build=${1:-build/release}
+# Outside a desktop session Qt warns that it has no runtime directory: lend it a private one.
+if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
 QT_QPA_PLATFORM=offscreen "$build/bench/kladus_frame_bench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true
 echo
