@@ -12,4 +12,6 @@ fi
 QT_QPA_PLATFORM=offscreen "$build/bench/kladus_frame_bench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true
 echo
-"$build/bench/kladus_startup_probe" --rounds 15 --idle-seconds 10 "$build/app/kladus" "$build/bench/kladus_bare_window"
+# A round takes a fraction of a second; on this shared machine the first-frame ratio of 15 rounds
+# wandered from 1.11 x to 1.36 x between runs, that of 61 rounds from 1.19 x to 1.22 x.
+"$build/bench/kladus_startup_probe" --rounds 61 --idle-seconds 10 "$build/app/kladus" "$build/bench/kladus_bare_window"
