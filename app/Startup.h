@@ -3,6 +3,3 @@
 // The program's whole life: the application, the game window, the hidden settings window and
 // the event loop. Returns the exit status. ProgramName is all Qt is told of the command line.
 int RunKladus(char* ProgramName);
-
-// Empty when a window can be opened, otherwise one line saying why not.
-const char* MissingDisplay();

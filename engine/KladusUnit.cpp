@@ -64,8 +64,7 @@ TKladus::TKladus(TCanvas* ACanvas) {
     FBuffer = std::make_unique<TBitmap>(FieldWidth() + PanelWidth, FieldHeight());
     FBuffer->Canvas().Pen.Color = clBlack;
     FBuffer->Canvas().Brush.Color = clSilver;
-    // Nothing but white and silver is ever drawn on the backdrop: one bit a pixel holds it.
-    FBackground = std::make_unique<TBitmap>(FieldWidth(), FieldHeight(), clWhite, clSilver);
+    FBackground = std::make_unique<TBitmap>(FieldWidth(), FieldHeight());
     Speckle(*FBackground);
     FTimer = std::make_unique<TTimer>();
     FTimer->SetEnabled(false);

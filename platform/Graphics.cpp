@@ -1,5 +1,7 @@
 #include "Graphics.h"
 
+#include "Faces.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -22,32 +24,6 @@ bool SameFont(const TFont& A, const TFont& B) {
     return A.Name == B.Name && A.Size == B.Size && A.Style == B.Style;
 }
 
-// Two-colour bitmaps hold their first pixel in a byte's lowest bit.
-bool IsTwoColour(const QImage& Image) {
-    return Image.format() == QImage::Format_MonoLSB;
-}
-
-int Distance(QRgb A, QRgb B) {
-    const int r = qRed(A) - qRed(B), g = qGreen(A) - qGreen(B), b = qBlue(A) - qBlue(B);
-    return r * r + g * g + b * b;
-}
-
-// The bit that stands for a colour in a two-colour image: the nearer of its two colours.
-bool BitOf(const QImage& Image, TColor Color) {
-    const QRgb ink = Image.color(1);
-    if (Opaque(Color) == ink) return true; // the common case, and the backdrop's every speckle
-    return Distance(Color, ink) < Distance(Color, Image.color(0));
-}
-
-void PutBit(uchar* Line, int X, bool On) {
-    const uchar mask = static_cast<uchar>(1u << (X & 7));
-    Line[X >> 3] = On ? Line[X >> 3] | mask : Line[X >> 3] & ~mask;
-}
-
-bool GetBit(const uchar* Line, int X) {
-    return (Line[X >> 3] >> (X & 7)) & 1;
-}
-
 } // namespace
 
 TCanvas::TCanvas(QImage* Surface) : Surface(Surface) {}
@@ -60,18 +36,6 @@ void TCanvas::Fill(int X1, int Y1, int X2, int Y2, TColor Color) {
     Y2 = std::min(Y2, Surface->height());
     if (X1 >= X2 || Y1 >= Y2) return;
     const qsizetype stride = Surface->bytesPerLine();
-    if (IsTwoColour(*Surface)) {
-        // Bits up to the first whole byte and after the last one; whole bytes in between.
-        const bool on = BitOf(*Surface, Color);
-        const int wholeFrom = std::min((X1 + 7) & ~7, X2), wholeTo = std::max(X2 & ~7, wholeFrom);
-        uchar* const bits = Surface->bits();
-        for (uchar* line = bits + Y1 * stride; line < bits + Y2 * stride; line += stride) {
-            for (int x = X1; x < wholeFrom; ++x) PutBit(line, x, on);
-            std::memset(line + wholeFrom / 8, on ? 0xFF : 0, (wholeTo - wholeFrom) / 8);
-            for (int x = wholeTo; x < X2; ++x) PutBit(line, x, on);
-        }
-        return;
-    }
     // One row is filled pixel by pixel; the others are copies of it, which run at memory speed.
     uchar* first = Surface->bits() + Y1 * stride + X1 * sizeof(QRgb);
     std::fill_n(reinterpret_cast<QRgb*>(first), X2 - X1, Opaque(Color));
@@ -95,11 +59,7 @@ void TCanvas::PatBltWhiteness(int X, int Y, int Width, int Height) {
 
 void TCanvas::SetPixel(int X, int Y, TColor Color) {
     if (!Surface || !Surface->valid(X, Y)) return;
-    uchar* line = Surface->bits() + Y * Surface->bytesPerLine();
-    if (IsTwoColour(*Surface))
-        PutBit(line, X, BitOf(*Surface, Color));
-    else
-        reinterpret_cast<QRgb*>(line)[X] = Opaque(Color);
+    reinterpret_cast<QRgb*>(Surface->scanLine(Y))[X] = Opaque(Color);
 }
 
 const QImage& TCanvas::InkOf(const std::string& Text) {
@@ -109,8 +69,7 @@ const QImage& TCanvas::InkOf(const std::string& Text) {
             (Brush.Style == bsClear || ink.Brush.Color == Brush.Color))
             return ink.Picture;
 
-    QFont font(QString::fromStdString(Font.Name), Font.Size,
-               Font.Style == fsBold ? QFont::Bold : QFont::Normal);
+    QFont font(FaceFor(Font.Name), Font.Size, Font.Style == fsBold ? QFont::Bold : QFont::Normal);
     // Glyphs are drawn in one colour, so a frame holds only the standard colours.
     font.setStyleStrategy(QFont::NoAntialias);
     const QString text = QString::fromStdString(Text);
@@ -137,17 +96,11 @@ void TCanvas::Stamp(int X, int Y, const QImage& Picture) {
     const int x1 = std::max(X, 0), y1 = std::max(Y, 0);
     const int x2 = std::min(X + Picture.width(), Surface->width());
     const int y2 = std::min(Y + Picture.height(), Surface->height());
-    const bool twoColour = IsTwoColour(*Surface);
     for (int y = y1; y < y2; ++y) {
         const auto* from = reinterpret_cast<const QRgb*>(Picture.constScanLine(y - Y)) - X;
-        uchar* line = Surface->bits() + y * Surface->bytesPerLine();
+        auto* to = reinterpret_cast<QRgb*>(Surface->scanLine(y));
         for (int x = x1; x < x2; ++x)
-            if (!qAlpha(from[x]))
-                continue;
-            else if (twoColour)
-                PutBit(line, x, BitOf(*Surface, from[x]));
-            else
-                reinterpret_cast<QRgb*>(line)[x] = from[x];
+            if (qAlpha(from[x])) to[x] = from[x];
     }
 }
 
@@ -163,10 +116,6 @@ void TCanvas::Draw(int X, int Y, const TBitmap& Graphic) {
     const int x2 = std::min(X + source.width(), Surface->width());
     const int y2 = std::min(Y + source.height(), Surface->height());
     if (x1 >= x2 || y1 >= y2) return;
-    if (IsTwoColour(source) || IsTwoColour(*Surface)) {
-        DrawTwoColour(X, Y, source, {x1, y1, x2 - x1, y2 - y1});
-        return;
-    }
     const qsizetype fromStride = source.bytesPerLine(), toStride = Surface->bytesPerLine();
     const uchar* from = source.constBits() + (y1 - Y) * fromStride + (x1 - X) * sizeof(QRgb);
     uchar* to = Surface->bits() + y1 * toStride + x1 * sizeof(QRgb);
@@ -178,45 +127,8 @@ void TCanvas::Draw(int X, int Y, const TBitmap& Graphic) {
     for (int y = y1; y < y2; ++y, from += fromStride, to += toStride) std::memcpy(to, from, bytes);
 }
 
-void TCanvas::DrawTwoColour(int X, int Y, const QImage& Source, const QRect& Area) {
-    const int x1 = Area.left(), x2 = x1 + Area.width();
-    if (IsTwoColour(*Surface)) {
-        for (int y = Area.top(); y < Area.top() + Area.height(); ++y) {
-            uchar* line = Surface->scanLine(y);
-            for (int x = x1; x < x2; ++x)
-                PutBit(line, x, BitOf(*Surface, Source.pixel(x - X, y - Y)));
-        }
-        return;
-    }
-    // A source byte holds eight pixels, so each of its 256 values is widened once into eight
-    // 32-bit pixels and a row becomes a run of 32-byte copies.
-    const QRgb colours[2] = {Opaque(Source.color(0)), Opaque(Source.color(1))};
-    QRgb eights[256][8];
-    for (int value = 0; value < 256; ++value)
-        for (int bit = 0; bit < 8; ++bit) eights[value][bit] = colours[(value >> bit) & 1];
-    for (int y = Area.top(); y < Area.top() + Area.height(); ++y) {
-        const uchar* from = Source.constScanLine(y - Y);
-        auto* to = reinterpret_cast<QRgb*>(Surface->scanLine(y));
-        int x = x1;
-        for (; x < x2 && ((x - X) & 7); ++x) to[x] = colours[GetBit(from, x - X)];
-        for (; x + 8 <= x2; x += 8)
-            std::memcpy(to + x, eights[from[(x - X) >> 3]], sizeof eights[0]);
-        for (; x < x2; ++x) to[x] = colours[GetBit(from, x - X)];
-    }
-}
-
 TBitmap::TBitmap(int Width, int Height) : Pixels(Width, Height, QImage::Format_RGB32) {
-    Prepare();
-}
-
-TBitmap::TBitmap(int Width, int Height, TColor Paper, TColor Ink)
-    : Pixels(Width, Height, QImage::Format_MonoLSB) {
-    Pixels.setColorTable({Opaque(Paper), Opaque(Ink)});
-    Prepare();
-}
-
-void TBitmap::Prepare() {
     Pixels.setDotsPerMeterX(DotsPerMeterAt96Dpi);
     Pixels.setDotsPerMeterY(DotsPerMeterAt96Dpi);
-    Surface.PatBltWhiteness(0, 0, Width(), Height());
+    Surface.PatBltWhiteness(0, 0, Width, Height);
 }

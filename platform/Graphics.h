@@ -61,8 +61,6 @@ private:
     };
 
     void Fill(int X1, int Y1, int X2, int Y2, TColor Color);
-    // Draw where either image holds one bit a pixel; Area is the part of the surface covered.
-    void DrawTwoColour(int X, int Y, const QImage& Source, const QRect& Area);
     const QImage& InkOf(const std::string& Text);
     void Stamp(int X, int Y, const QImage& Picture);
 
@@ -78,9 +76,6 @@ public:
     // 32-bit pixels, so that copies between such bitmaps are plain memory moves; only the 16
     // standard colours are ever drawn into them.
     TBitmap(int Width, int Height);
-    // One bit a pixel: every pixel is Paper or Ink, and a colour drawn that is neither is held as
-    // the nearer of the two. A thirty-second of the memory, widened as it is drawn.
-    TBitmap(int Width, int Height, TColor Paper, TColor Ink);
 
     int Width() const { return Pixels.width(); }
     int Height() const { return Pixels.height(); }
@@ -88,8 +83,6 @@ public:
     const QImage& Image() const { return Pixels; }
 
 private:
-    void Prepare();
-
     QImage Pixels;
     TCanvas Surface{&Pixels};
 };

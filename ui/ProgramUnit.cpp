@@ -1,6 +1,7 @@
 #include "ProgramUnit.h"
 
 #include "ClipCursor.h"
+#include "Faces.h"
 #include "ScreenCentre.h"
 #include "SetupUnit.h"
 #include "VirtualKeys.h"
@@ -23,6 +24,7 @@ constexpr int ButtonBottomMargin = 2;
 TKladusForm::TKladusForm(QWidget* Parent)
     : QWidget(Parent), Form(std::make_unique<Ui::TKladusForm>()) {
     Form->setupUi(this);
+    setFont(FontFor(font()));
     setWindowIcon(QPixmap(kladus_icon));
     Form->SetupBtn->setGlyph(QPixmap(setup_glyphs));
     // A fixed window with a system menu and a minimise button, and no maximise button.

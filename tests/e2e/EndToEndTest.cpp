@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/wait.h>
 
 namespace {
 
@@ -128,32 +129,46 @@ TEST_F(EndToEndTest, ClosingTheWindowEndsTheProgramWithStatusZero) {
 
 struct TNoDisplay {
     const char* Name;
-    const char* Display;
+    // What the environment says of the display, after every display variable is cleared.
+    const char* Environment;
+    const char* Said;
 };
 
 class WithoutADisplay : public ::testing::TestWithParam<TNoDisplay> {};
 
+// Whatever display Qt picks, one it cannot reach ends the program with one line and status 1,
+// never with Qt's abort.
 TEST_P(WithoutADisplay, TheProgramSaysSoInOneLineAndFails) {
-    const std::string display = GetParam().Display;
-    const std::string command =
-        "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY " +
-        (display.empty() ? std::string("-u DISPLAY") : "DISPLAY=" + display) + " '" +
-        ProgramPath() + "' 2>&1";
+    const std::string command = "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u DISPLAY "
+                                "-u XDG_SESSION_TYPE XDG_RUNTIME_DIR=" +
+                                testing::TempDir() + " " + GetParam().Environment + " '" +
+                                ProgramPath() + "' 2>&1";
     FILE* output = popen(command.c_str(), "r");
     ASSERT_NE(output, nullptr);
     std::string said;
     char buffer[256];
     while (fgets(buffer, sizeof buffer, output)) said += buffer;
     const int status = pclose(output);
-    EXPECT_NE(status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal: " << said;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_EQ(said.rfind("kladus: ", 0), 0u) << said;
+    EXPECT_EQ(said.rfind("kladus: cannot open a window: ", 0), 0u) << said;
+    EXPECT_NE(said.find(GetParam().Said), std::string::npos) << said;
 }
 
-INSTANTIATE_TEST_SUITE_P(EndToEnd, WithoutADisplay,
-                         ::testing::Values(TNoDisplay{"NoneSet", ""},
-                                           TNoDisplay{"Unreachable", ":4242"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    EndToEnd, WithoutADisplay,
+    ::testing::Values(TNoDisplay{"NoneSet", "", "DISPLAY is not set"},
+                      TNoDisplay{"UnreachableX", "DISPLAY=:4242", "X display \":4242\""},
+                      TNoDisplay{"UnreachableXNamedPlatform", "DISPLAY=:4242 QT_QPA_PLATFORM=xcb",
+                                 "X display \":4242\""},
+                      TNoDisplay{"WaylandPlatformWithoutCompositor", "QT_QPA_PLATFORM=wayland",
+                                 "Wayland display \"wayland-0\""},
+                      TNoDisplay{"UnreachableWaylandDisplay", "WAYLAND_DISPLAY=nonsense",
+                                 "Wayland display \"nonsense\""},
+                      TNoDisplay{"UnknownPlatform", "QT_QPA_PLATFORM=nonsense",
+                                 "\"nonsense\" platform"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // On a screen of twice the density the window keeps its logical size and shows each frame pixel
 // as a 2 x 2 block of one colour, with no blur.

@@ -1,3 +1,4 @@
+#include "Faces.h"
 #include "Graphics.h"
 
 #include <QFontMetrics>
@@ -77,7 +78,7 @@ TEST(Canvas, TextOutGivesWhatThePainterDrawsWhereverItStands) {
             surface.TextOut(3, 2, sample.Text); // from the cache
 
             QImage expected = painted.Image();
-            QFont font(QString::fromStdString(sample.Font.Name), sample.Font.Size,
+            QFont font(FaceFor(sample.Font.Name), sample.Font.Size,
                        sample.Font.Style == fsBold ? QFont::Bold : QFont::Normal);
             font.setStyleStrategy(QFont::NoAntialias);
             const QFontMetrics metrics(font, &expected);
@@ -95,47 +96,6 @@ TEST(Canvas, TextOutGivesWhatThePainterDrawsWhereverItStands) {
             EXPECT_EQ(canvas.Image(), expected.convertToFormat(QImage::Format_RGB32))
                 << sample.Text << ", brush " << style;
         }
-}
-
-void Speckle(TCanvas& Canvas) {
-    Canvas.Pen.Color = clSilver;
-    Canvas.Brush = {clSilver, bsSolid};
-    Canvas.Rectangle(2, 3, 30, 20);
-    Canvas.PatBltWhiteness(5, 5, 8, 4);
-    for (int i = 0; i < 40; ++i) Canvas.SetPixel((i * 37) % 53, (i * 11) % 29, clSilver);
-    Canvas.SetPixel(52, 28, clSilver);
-    Canvas.Font = {"Tahoma", 12, clSilver, fsBold};
-    Canvas.Brush.Style = bsClear;
-    Canvas.TextOut(8, 9, "Lines: 7");
-}
-
-// A one-bit bitmap must hold what a 32-bit one holds given the same drawing in its two colours,
-// and copy onto a 32-bit surface wherever it lands, on a byte's edge or not.
-TEST(Canvas, TwoColourBitmapHoldsAndCopiesWhatA32BitOneDoes) {
-    TBitmap wide(53, 29), narrow(53, 29, clWhite, clSilver);
-    Speckle(wide.Canvas());
-    Speckle(narrow.Canvas());
-    ASSERT_EQ(narrow.Image().convertToFormat(QImage::Format_RGB32), wide.Image());
-
-    for (QPoint at : {QPoint(0, 0), QPoint(3, 4), QPoint(-5, -2), QPoint(17, 1), QPoint(-60, 0)}) {
-        TBitmap copy(70, 40), expected(70, 40);
-        copy.Canvas().Draw(at.x(), at.y(), narrow);
-        expected.Canvas().Draw(at.x(), at.y(), wide);
-        EXPECT_EQ(copy.Image(), expected.Image()) << at.x() << "," << at.y();
-    }
-    TBitmap back(53, 29, clWhite, clSilver);
-    back.Canvas().Draw(0, 0, wide);
-    EXPECT_EQ(back.Image(), narrow.Image());
-}
-
-TEST(Canvas, TwoColourBitmapHoldsAnyOtherColourAsTheNearerOfItsTwo) {
-    TBitmap bitmap(3, 1, clWhite, clSilver);
-    bitmap.Canvas().SetPixel(0, 0, clBlack);
-    bitmap.Canvas().SetPixel(1, 0, clGray);
-    bitmap.Canvas().SetPixel(2, 0, 0xF0F0E0);
-    EXPECT_EQ(At(bitmap, 0, 0), clSilver);
-    EXPECT_EQ(At(bitmap, 1, 0), clSilver);
-    EXPECT_EQ(At(bitmap, 2, 0), clWhite);
 }
 
 } // namespace

@@ -3,19 +3,6 @@
 #include <QGuiApplication>
 #include <array>
 
-#if defined(_WIN32)
-#include <windows.h>
-
-void ClipCursor(const TRect* Rect) {
-    if (!Rect) {
-        ::ClipCursor(nullptr);
-        return;
-    }
-    const RECT area{Rect->Left, Rect->Top, Rect->Right, Rect->Bottom};
-    ::ClipCursor(&area);
-}
-
-#else
 // Xlib's macros clash with Qt's names, so it comes after every Qt header.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
@@ -81,4 +68,3 @@ void ClipCursor(const TRect* Rect) {
     barriers.Up = true;
     XFlush(dpy);
 }
-#endif
