@@ -10,7 +10,7 @@ test:
 	@bash scripts/test.sh
 
 build:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh test
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release
 
@@ -18,7 +18,7 @@ bench: build
 	@bash bench/run-benchmarks.sh build/release
 
 fuzz:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh test
 	@bash scripts/fuzz.sh $(or $(SECONDS),600)
 
 deb: build

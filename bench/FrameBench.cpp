@@ -1,4 +1,5 @@
 // The frame path against the cost of copying one frame, measured in the same run.
+#include "GameOver.h"
 #include "KladusUnit.h"
 #include "Random.h"
 
@@ -43,10 +44,7 @@ void RedrawBusy(benchmark::State& State) {
 
 void RedrawGameOver(benchmark::State& State) {
     TBench bench;
-    for (int row : {0, 1})
-        for (int col = 0; col < 9; ++col) bench.Game.FieldCell(col, row) = 6;
-    bench.Game.NextFigure = 5;
-    bench.Game.NewFigure();
+    EndGame(bench.Game);
     for (auto _ : State) bench.Game.Redraw();
 }
 

@@ -1,6 +1,6 @@
 // Reads its input as a seed and a sequence of engine commands, as the window would send them,
 // and checks the engine's invariants after every one.
-#include "../tests/support/EngineInvariants.h"
+#include "EngineInvariants.h"
 #include "KladusUnit.h"
 #include "Random.h"
 

@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Kladus need; a no-op when all
-# are present, so every make target can call it.
+# Installs the Debian packages that one need calls for, and no more: "play" builds and runs the
+# game; "test" adds what every test, benchmark, the fuzzer and the packaging checks use. A no-op
+# when all are present, so every make target can call it.
 set -euo pipefail
+need=${1:-play}
 
-packages=(
-  build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libxcb1-dev libfontconfig-dev libxfixes-dev libxtst-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-liberation2
+play=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libxfixes-dev
+  # the faces the game draws in (README, Faces)
+  fonts-dejavu-extra fonts-liberation2 fonts-wine
+)
+test=(
+  clang clang-format libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
   xvfb xauth x11-utils time
   desktop-file-utils appstream dpkg-dev file
 )
+case "$need" in
+  play) packages=("${play[@]}") ;;
+  test) packages=("${play[@]}" "${test[@]}") ;;
+  *) echo "install-deps: say play or test, not '$need'" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,7 +3,7 @@
 # starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target kladus
-exec bash scripts/run.sh build/release/app/kladus
+bash scripts/install-deps.sh play
+cmake --preset play >/dev/null
+cmake --build --preset play --target kladus
+exec build/play/app/kladus

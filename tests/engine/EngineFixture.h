@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GameOver.h"
 #include "KladusUnit.h"
 #include "Random.h"
 
@@ -59,11 +60,8 @@ class RunningGameTest : public EngineTest {
 protected:
     RunningGameTest() { Game.NewGame(); }
 
-    // Two rows with one gap each leave the square no room to enter.
     void EndGame() {
-        FillRow(0, 6, 9);
-        FillRow(1, 6, 9);
-        Enter(5);
+        ::EndGame(Game);
         ASSERT_TRUE(Game.GameOver());
     }
 };

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QRect>
+#include <algorithm>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -161,6 +163,40 @@ INSTANTIATE_TEST_SUITE_P(Render, PanelText,
                          ::testing::Values(TTextLine{"Next", 1}, TTextLine{"Score", 175},
                                            TTextLine{"Lines", 200}, TTextLine{"Level", 225}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// Each text keeps to the room the layout gives it: "GAME OVER"'s box within the field, the hint
+// left of the settings button (x 264 on), the side panel's texts within the frame.
+TEST_F(RenderTest, GameOverTextsStayInTheirRoom) {
+    EndGame();
+    const QRect box = Ink(clYellow, QRect(0, 200, 376, 100));
+    EXPECT_EQ(box.left(), 5);
+    EXPECT_LE(box.right(), 250);
+    const QRect hint = Ink(clBlack, QRect(0, 478, 376, 23));
+    EXPECT_LT(hint.right(), 264);
+    EXPECT_GE(hint.width(), 200) << "the whole line, not a fallback's fragment";
+}
+
+TEST_F(RenderTest, PanelTextsOfTheLargestCountsEndInsideTheFrameAndLookBold) {
+    Game.Score = 999999;
+    Game.Lines = 9999;
+    Game.SetLevel(12);
+    Game.Redraw();
+    for (int y : {1, 175, 200, 225}) {
+        const QRect ink = Ink(clBlack, QRect(251, y, 125, 20));
+        ASSERT_TRUE(ink.isValid()) << y;
+        EXPECT_LT(ink.right(), 375) << "the text at " << y << " reaches the frame's edge";
+        // A bold face of 16 pixels has stems of two pixels or more: most runs of ink are.
+        std::vector<int> runs;
+        for (int row = ink.top(); row <= ink.bottom(); ++row)
+            for (int x = ink.left(), run = 0; x <= ink.right() + 1; ++x)
+                if (x <= ink.right() && At(x, row) == clBlack)
+                    ++run;
+                else if (run)
+                    runs.push_back(std::exchange(run, 0));
+        std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
+        EXPECT_GE(runs[runs.size() / 2], 2) << "the text at " << y << " has thin stems";
+    }
+}
 
 TEST_F(RenderTest, NumbersAreWrittenInFull) {
     Game.Score = 0;

@@ -1,5 +1,5 @@
-#include "../support/EngineInvariants.h"
 #include "EngineFixture.h"
+#include "EngineInvariants.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
 #include "Faces.h"
 #include "Graphics.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <algorithm>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -66,6 +68,25 @@ const TTextCase GameTexts[] = {
     {{"Georgia", 30, clRed, fsNormal}, "GAME OVER"},
     {{"Arial", 10, clBlack, fsNormal}, "Press enter or click mouse for new game"},
 };
+
+class NamedFace : public ::testing::TestWithParam<TFace> {};
+
+// The face drawn for each named one is the table's, never whatever fontconfig falls back on.
+TEST_P(NamedFace, IsDrawnInTheFaceTheTableNames) {
+    const TFace& face = GetParam();
+    for (const QFont::Weight weight : {QFont::Normal, QFont::Bold}) {
+        const QFontInfo drawn(QFont(FaceFor(face.Named), 12, weight));
+        EXPECT_EQ(drawn.family().toStdString(), face.Used)
+            << face.Used << " is missing: install the package " << face.Package;
+        EXPECT_EQ(drawn.bold(), weight == QFont::Bold) << face.Used;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Canvas, NamedFace, ::testing::ValuesIn(Faces), [](const auto& info) {
+    std::string name = info.param.Named;
+    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+    return name;
+});
 
 TEST(Canvas, TextOutGivesWhatThePainterDrawsWhereverItStands) {
     for (const TTextCase& sample : GameTexts)

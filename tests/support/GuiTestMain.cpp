@@ -1,11 +1,19 @@
-#include <QGuiApplication>
 #include <gtest/gtest.h>
 
+// Widget tests need the full application; the others only the GUI one, and link no widgets.
+#if defined(KLADUS_WIDGET_TESTS)
+#include <QApplication>
+using TTestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TTestApplication = QGuiApplication;
+#endif
+
 int main(int argc, char** argv) {
-    // Frames are composed with real fonts, which need a GUI application; no display is needed.
+    // Real fonts and real forms, on Qt's offscreen platform unless a test run names another.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
+    TTestApplication app(qtArgc, argv);
     return RUN_ALL_TESTS();
 }

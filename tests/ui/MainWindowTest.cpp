@@ -1,3 +1,4 @@
+#include "GameOver.h"
 #include "ProgramUnit.h"
 #include "SetupUnit.h"
 
@@ -34,10 +35,7 @@ protected:
     }
 
     void EndGame() {
-        for (int row : {0, 1})
-            for (int col = 0; col < 9; ++col) Game().FieldCell(col, row) = 6;
-        Game().NextFigure = 5;
-        Game().NewFigure();
+        ::EndGame(Game());
         ASSERT_TRUE(Game().GameOver());
     }
 

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -72,6 +73,34 @@ TEST_F(SetupWindowTest, IsABorderlessWhiteWindowOfItsOwnSize) {
     EXPECT_EQ(label->palette().color(QPalette::Window), QColor(Qt::blue));
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::yellow));
     EXPECT_EQ(label->frameShape(), QFrame::Box);
+}
+
+// Laid out for an 8-point face of given widths: the face drawn must leave every text whole.
+TEST_F(SetupWindowTest, EveryTextFitsItsControl) {
+    WhileShown([&] {
+        for (QRadioButton* item : Items()) {
+            EXPECT_LE(item->sizeHint().width(), item->width()) << item->text().toStdString();
+            EXPECT_LE(item->fontMetrics().height(), item->height()) << item->text().toStdString();
+        }
+        auto* group = Control<QGroupBox>("RadioGroup1");
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                           QStyle::SC_GroupBoxLabel, group);
+        EXPECT_GE(title.left(), 0);
+        EXPECT_LE(title.right(), group->width() - 1);
+        EXPECT_GE(title.width(), group->fontMetrics().horizontalAdvance(group->title()));
+
+        auto* label = Control<QLabel>("StaticText1");
+        const QRect room = label->contentsRect();
+        EXPECT_GE(room.width(), label->fontMetrics().horizontalAdvance(label->text()));
+        EXPECT_GE(room.height(), label->fontMetrics().height());
+
+        auto* close = Control<QAbstractButton>("BitBtn1");
+        EXPECT_LE(close->sizeHint().width(), close->width());
+    });
 }
 
 TEST_F(SetupWindowTest, OffersThreeModesWithNoneChosen) {
