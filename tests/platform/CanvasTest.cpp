@@ -3,8 +3,8 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <algorithm>
 #include <QPainter>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
