@@ -5,13 +5,47 @@
 #include "SetupUnit.h"
 
 #include <QApplication>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A factor rounded as Qt's rounding policy rounds the screen's own: 1.25 to 1, 1.5 and 1.75 to 2.
+QString Rounded(const QString& Factor) {
+    bool isNumber = false;
+    const double factor = Factor.toDouble(&isNumber);
+    return isNumber && factor > 0 ? QString::number(std::max(1.0, std::round(factor))) : Factor;
+}
+
+// Qt's rounding policy leaves the factors a desktop sets through the environment alone (one for
+// all, or one a screen as NAME=FACTOR;...); a fractional one would draw frame pixels one and two
+// device pixels wide by turns.
+void RoundScaleSettings() {
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        qputenv("QT_SCALE_FACTOR", Rounded(qEnvironmentVariable("QT_SCALE_FACTOR")).toLocal8Bit());
+    if (!qEnvironmentVariableIsSet("QT_SCREEN_SCALE_FACTORS")) return;
+    QStringList screens = qEnvironmentVariable("QT_SCREEN_SCALE_FACTORS").split(';');
+    for (QString& screen : screens) {
+        const qsizetype named = screen.indexOf('=');
+        screen = screen.left(named + 1) + Rounded(screen.mid(named + 1));
+    }
+    qputenv("QT_SCREEN_SCALE_FACTORS", screens.join(';').toLocal8Bit());
+}
+
+} // namespace
 
 int RunKladus(char* ProgramName) {
     TDisplayFailure displayFailure;
+    // Frame pixels stay whole blocks of device pixels on every screen.
+    RoundScaleSettings();
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Round);
     int argc = 1;
     char* argv[] = {ProgramName, nullptr};
     QApplication application(argc, argv);
-    QApplication::setApplicationName("kladus");
+    // The desktop id names the window's class too, so that docks match it to its launcher.
+    QApplication::setApplicationName("org.kladus.Kladus");
     QApplication::setDesktopFileName("org.kladus.Kladus");
     TKladusForm kladusForm;
     TSetupForm setupForm(&kladusForm);

@@ -33,5 +33,7 @@ QString FaceFor(const std::string& Named) {
 QFont FontFor(const QFont& Named) {
     QFont font(Named);
     font.setFamily(FaceFor(Named.family().toStdString()));
+    // Points at 96 dots per inch, as the layout was made: the same pixels on every screen.
+    if (Named.pointSize() > 0) font.setPixelSize((Named.pointSize() * 96 + 36) / 72);
     return font;
 }

@@ -20,5 +20,6 @@ extern const TFace Faces[4];
 // The face drawn for a named one; a name the table does not know stands for itself.
 QString FaceFor(const std::string& Named);
 
-// Font with its family replaced by the face drawn for it, size and weight kept.
+// Font with its family replaced by the face drawn for it and its points taken at 96 dots per
+// inch, weight kept.
 QFont FontFor(const QFont& Named);

@@ -7,14 +7,14 @@ need=${1:-play}
 
 play=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libxfixes-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libx11-xcb-dev libxcb1-dev libxfixes-dev
   # the faces the game draws in (README, Faces)
   fonts-dejavu-extra fonts-liberation2 fonts-wine
 )
 test=(
   clang clang-format libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
-  xvfb xauth x11-utils time
+  xvfb xauth x11-utils time openbox
   desktop-file-utils appstream dpkg-dev file
 )
 case "$need" in

@@ -8,6 +8,7 @@
 #include "ui_ProgramUnit.h"
 
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -61,14 +62,34 @@ void TKladusForm::FormDestroy() {
 }
 
 void TKladusForm::FormActivate() {
-    const QRect outer = frameGeometry();
-    const TRect area{outer.left(), outer.top(), outer.left() + outer.width(),
-                     outer.top() + outer.height()};
-    ClipCursor(&area);
+    const TRect area = OuterRect(*windowHandle());
+    ConfinedWithoutFrame =
+        QSize(area.Right - area.Left, area.Bottom - area.Top) == size() * devicePixelRatioF();
+    ClipCursor(*windowHandle(), &area);
 }
 
 void TKladusForm::ReleasePointer() {
-    ClipCursor(nullptr);
+    if (windowHandle()) ClipCursor(*windowHandle(), nullptr);
+}
+
+void TKladusForm::PlacementChanged() {
+    // A window manager may tell the frame only after the window is shown and active: the centring
+    // and the confinement of that activation are made again, once, with the frame. Qt may not
+    // have read the frame yet, so its size comes from the window system.
+    const TRect outer = OuterRect(*windowHandle());
+    const QSize outerSize(outer.Right - outer.Left, outer.Bottom - outer.Top);
+    const bool framed = outerSize != size() * devicePixelRatioF();
+    if (!CentredWithFrame && framed) {
+        CentredWithFrame = true;
+        BeforeRecentring = {outer.Left, outer.Top};
+        RecentringPending = true;
+        CentreOnScreen(*this, FrameMargins(*windowHandle()));
+    } else if (RecentringPending && QPoint(outer.Left, outer.Top) != BeforeRecentring) {
+        // The game's own centring has landed, not a user's move: the confinement goes with it.
+        RecentringPending = false;
+        if (isActiveWindow()) FormActivate();
+    }
+    if (isActiveWindow() && ConfinedWithoutFrame && framed) FormActivate();
 }
 
 void TKladusForm::FormPaint() {
@@ -120,6 +141,15 @@ void TKladusForm::mousePressEvent(QMouseEvent* Event) {
 void TKladusForm::showEvent(QShowEvent* Event) {
     QWidget::showEvent(Event);
     CentreOnScreen(*this);
+    CentredWithFrame = frameGeometry() != geometry();
+    if (!PlacementWatched) {
+        PlacementWatched = true;
+        // Queued, so that Qt has read the new frame before the window asks for it.
+        WatchPlacement(*windowHandle(), [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { PlacementChanged(); }, Qt::QueuedConnection);
+        });
+    }
 }
 
 void TKladusForm::hideEvent(QHideEvent* Event) {
@@ -136,6 +166,11 @@ void TKladusForm::changeEvent(QEvent* Event) {
         else
             ReleasePointer();
     }
+    // The window has one size: whatever a window manager or compositor offers, it is neither
+    // maximised nor shown full screen.
+    if (Event->type() == QEvent::WindowStateChange &&
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
     QWidget::changeEvent(Event);
 }
 

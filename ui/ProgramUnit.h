@@ -3,6 +3,8 @@
 #include "KladusUnit.h"
 #include "WindowCanvas.h"
 
+#include <QPoint>
+#include <QSize>
 #include <QWidget>
 #include <memory>
 
@@ -48,9 +50,15 @@ private:
     void FormMouseDown(Qt::MouseButton Button);
     void SetupBtnClick();
     void ReleasePointer();
+    void PlacementChanged();
 
     std::unique_ptr<Ui::TKladusForm> Form;
     TWindowCanvas Surface{*this};
     std::unique_ptr<TKladus> FGame;
     TSetupForm* SetupForm = nullptr;
+    bool PlacementWatched = false;
+    bool CentredWithFrame = false;
+    bool RecentringPending = false;
+    bool ConfinedWithoutFrame = false;
+    QPoint BeforeRecentring; // the outer rectangle's top-left, in the window system's pixels
 };

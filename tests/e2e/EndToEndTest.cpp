@@ -170,28 +170,51 @@ INSTANTIATE_TEST_SUITE_P(
                                  "\"nonsense\" platform"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-// On a screen of twice the density the window keeps its logical size and shows each frame pixel
-// as a 2 x 2 block of one colour, with no blur.
-TEST(HighDensityScreen, ShowsEachFramePixelAsASharpTwoByTwoBlock) {
+struct TDensity {
+    const char* Name;
+    const char* Setting;
+    const char* Resources; // the X resources a desktop sets, Xft.dpi among them
+    int Factor;            // the whole factor the window is drawn at
+};
+
+class HighDensityScreen : public ::testing::TestWithParam<TDensity> {};
+
+// On a screen of higher density the window keeps its logical size and shows each frame pixel as
+// a block of whole device pixels of one colour, with no blur: fractional factors are rounded.
+TEST_P(HighDensityScreen, ShowsEachFramePixelAsASharpBlockOfWholePixels) {
+    const int f = GetParam().Factor;
     TXServer server;
-    TProgram game(ProgramPath(), server.Name(), {"QT_SCALE_FACTOR=2"});
+    SetResources(server.Connection(), GetParam().Resources);
+    TProgram game(ProgramPath(), server.Name(), {GetParam().Setting});
     XWindow window = 0;
     ASSERT_TRUE(Eventually([&] { return (window = FindWindow(server.Connection(), Title)) != 0; },
                            std::chrono::seconds(20)));
-    EXPECT_EQ(GeometryOf(server.Connection(), window).Width, 2 * 377);
+    EXPECT_EQ(GeometryOf(server.Connection(), window).Width, f * 377);
     QImage shot;
     ASSERT_TRUE(Eventually(
         [&] { return Coloured(shot = Grab(server.Connection(), window), FallingArea).isValid(); }));
-    const QRect button(2 * 264, 2 * 475, 2 * 99, 2 * 25);
+    const QRect button(f * 264, f * 475, f * 99, f * 25);
     int blurred = 0;
     for (int y = 0; y < 501; ++y)
         for (int x = 0; x < 376; ++x) {
-            if (button.contains(2 * x, 2 * y)) continue;
-            const QRgb p = shot.pixel(2 * x, 2 * y);
-            blurred += shot.pixel(2 * x + 1, 2 * y) != p || shot.pixel(2 * x, 2 * y + 1) != p ||
-                       shot.pixel(2 * x + 1, 2 * y + 1) != p;
+            if (button.contains(f * x, f * y)) continue;
+            const QRgb p = shot.pixel(f * x, f * y);
+            for (int dy = 0; dy < f; ++dy)
+                for (int dx = 0; dx < f; ++dx) blurred += shot.pixel(f * x + dx, f * y + dy) != p;
         }
     EXPECT_EQ(blurred, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EndToEnd, HighDensityScreen,
+    ::testing::Values(
+        TDensity{"Twice", "QT_SCALE_FACTOR=2", "", 2},
+        TDensity{"OneAndAHalfOverall", "QT_SCALE_FACTOR=1.5", "", 2},
+        TDensity{"OneAndAHalfScreen", "QT_SCREEN_SCALE_FACTORS=1.5", "", 2},
+        TDensity{"OneAndAQuarterScreen", "QT_SCREEN_SCALE_FACTORS=1.25", "", 1},
+        TDensity{"OneAndThreeQuartersNamedScreen", "QT_SCREEN_SCALE_FACTORS=screen=1.75", "", 2},
+        TDensity{"TwiceTheDotsPerInch", "KLADUS_UNUSED=", "Xft.dpi:\t192\n", 2},
+        TDensity{"OneAndAHalfTheDotsPerInch", "KLADUS_UNUSED=", "Xft.dpi:\t144\n", 2}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

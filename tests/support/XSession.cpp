@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -91,6 +92,9 @@ TXServer::TXServer() {
             Stop(Server);
     }
     if (!Dpy) throw std::runtime_error("could not start Xvfb on a free display");
+    // A window the program has just destroyed is no failure of the test's: its request fails and
+    // says so in its result, instead of Xlib ending the test.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 }
 
 TXServer::~TXServer() {
@@ -115,11 +119,14 @@ int TProgram::WaitForExit(std::chrono::milliseconds Bound) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-XWindow FindWindow(Display* Dpy, const std::string& Title) {
+namespace {
+
+// Under a window manager a program's window is the child of a frame, or deeper.
+XWindow FindBelow(Display* Dpy, Window Parent, const std::string& Title, int Depth) {
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
     XWindow found = 0;
-    if (!XQueryTree(Dpy, DefaultRootWindow(Dpy), &root, &parent, &children, &count)) return 0;
+    if (!XQueryTree(Dpy, Parent, &root, &parent, &children, &count)) return 0;
     for (unsigned i = 0; i < count && !found; ++i) {
         char* name = nullptr;
         XWindowAttributes attributes{};
@@ -129,9 +136,114 @@ XWindow FindWindow(Display* Dpy, const std::string& Title) {
                 found = children[i];
             XFree(name);
         }
+        if (!found && Depth > 0) found = FindBelow(Dpy, children[i], Title, Depth - 1);
     }
     if (children) XFree(children);
     return found;
+}
+
+} // namespace
+
+XWindow FindWindow(Display* Dpy, const std::string& Title) {
+    return FindBelow(Dpy, DefaultRootWindow(Dpy), Title, 3);
+}
+
+QRect FrameOf(Display* Dpy, XWindow Window) {
+    ::Window top = Window;
+    for (;;) {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(Dpy, top, &root, &parent, &children, &count)) return {};
+        if (children) XFree(children);
+        if (parent == root) break;
+        top = parent;
+    }
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(Dpy, top, &attributes);
+    const int border = attributes.border_width;
+    return {attributes.x, attributes.y, attributes.width + 2 * border,
+            attributes.height + 2 * border};
+}
+
+void Activate(Display* Dpy, XWindow Window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = Window;
+    event.xclient.message_type = XInternAtom(Dpy, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2; // as a pager or task switcher asks
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(Dpy, DefaultRootWindow(Dpy), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(Dpy);
+}
+
+XWindow OpenPlainWindow(Display* Dpy, const QRect& Where, const std::string& Title) {
+    const ::Window window = XCreateSimpleWindow(Dpy, DefaultRootWindow(Dpy), Where.x(), Where.y(),
+                                                Where.width(), Where.height(), 0, 0, 0xFFFFFF);
+    XStoreName(Dpy, window, Title.c_str());
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = Where.x();
+    hints.y = Where.y();
+    hints.width = Where.width();
+    hints.height = Where.height();
+    XSetWMNormalHints(Dpy, window, &hints);
+    XMapWindow(Dpy, window);
+    XFlush(Dpy);
+    return window;
+}
+
+void MoveWindowTo(Display* Dpy, XWindow Window, int X, int Y) {
+    XMoveWindow(Dpy, Window, X, Y);
+    XFlush(Dpy);
+}
+
+void SetResources(Display* Dpy, const std::string& Resources) {
+    XChangeProperty(Dpy, DefaultRootWindow(Dpy), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(Resources.data()),
+                    static_cast<int>(Resources.size()));
+    XSync(Dpy, False);
+}
+
+bool WindowManagerRunning(Display* Dpy) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(Dpy, DefaultRootWindow(Dpy),
+                       XInternAtom(Dpy, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                       AnyPropertyType, &type, &format, &count, &after, &data);
+    if (data) XFree(data);
+    return type != None;
+}
+
+std::string WindowClass(Display* Dpy, XWindow Window) {
+    XClassHint hint{};
+    if (!XGetClassHint(Dpy, Window, &hint)) return {};
+    const std::string name = hint.res_class ? hint.res_class : "";
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return name;
+}
+
+void AskForState(Display* Dpy, XWindow Window, const char* State) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = Window;
+    event.xclient.message_type = XInternAtom(Dpy, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1; // add
+    event.xclient.data.l[1] = static_cast<long>(XInternAtom(Dpy, State, False));
+    event.xclient.data.l[3] = 2; // as a user asks
+    XSendEvent(Dpy, DefaultRootWindow(Dpy), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(Dpy);
+}
+
+void PressButton(Display* Dpy, unsigned Button, bool Down) {
+    XTestFakeButtonEvent(Dpy, Button, Down ? True : False, CurrentTime);
+    XFlush(Dpy);
 }
 
 TGeometry GeometryOf(Display* Dpy, XWindow Window) {

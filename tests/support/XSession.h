@@ -52,6 +52,22 @@ bool IsCellColour(unsigned Pixel);
 
 // A top-level window with this title, mapped; 0 if none.
 XWindow FindWindow(Display* Dpy, const std::string& Title);
+// The outer rectangle of a program's window, the window manager's frame included.
+QRect FrameOf(Display* Dpy, XWindow Window);
+// Asks the window manager to activate the window, as a task switcher does.
+void Activate(Display* Dpy, XWindow Window);
+// A plain window of the test's own, for another window to activate.
+XWindow OpenPlainWindow(Display* Dpy, const QRect& Where, const std::string& Title);
+void PressButton(Display* Dpy, unsigned Button, bool Down);
+bool WindowManagerRunning(Display* Dpy);
+// Sets the server's resource database (RESOURCE_MANAGER), as a desktop's xrdb does.
+void SetResources(Display* Dpy, const std::string& Resources);
+// Asks for the window's client area at X, Y, as another program may.
+void MoveWindowTo(Display* Dpy, XWindow Window, int X, int Y);
+// The class part of the window's WM_CLASS.
+std::string WindowClass(Display* Dpy, XWindow Window);
+// Asks the window manager to add an _NET_WM_STATE_... state to the window, as a user does.
+void AskForState(Display* Dpy, XWindow Window, const char* State);
 // The window's client area and where it lies on the screen.
 struct TGeometry {
     int X, Y, Width, Height;
