@@ -7,7 +7,9 @@ need=${1:-play}
 
 play=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libx11-xcb-dev libxcb1-dev libxfixes-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libx11-dev libxcb1-dev libxfixes-dev
+  # Wayland: Qt's platform plugin, and what the pointer confinement is generated from
+  qt6-wayland libwayland-dev libwayland-bin wayland-protocols
   # the faces the game draws in (README, Faces)
   fonts-dejavu-extra fonts-liberation2 fonts-wine
 )
@@ -15,6 +17,7 @@ test=(
   clang clang-format libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
   xvfb xauth x11-utils time openbox
+  sway grim wtype
   desktop-file-utils appstream dpkg-dev file
 )
 case "$need" in

@@ -1,5 +1,6 @@
 #include "ClipCursor.h"
 
+#include "WaylandConfinement.h"
 #include "X11Confinement.h"
 
 #include <QGuiApplication>
@@ -34,9 +35,13 @@ void ClipCursor(QWindow& Window, const TRect* Rect) {
         X11Confinement::Confine(Rect);
         return;
     }
+    if (WaylandConfinement::Available()) {
+        if (Rect) SayOnce(WaylandConfinement::WhyNotHeld());
+        WaylandConfinement::Confine(Window, Rect);
+        return;
+    }
     if (Rect && QGuiApplication::platformName() != "offscreen")
         SayOnce("this desktop offers no pointer confinement");
-    (void)Window;
 }
 
 void WatchPlacement(QWindow& Window, std::function<void()> Changed) {

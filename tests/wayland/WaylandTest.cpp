@@ -1,0 +1,292 @@
+// The real program as a native Wayland client of a headless sway that honours pointer
+// constraints, driven by a pointer device of the tests' own and by a virtual keyboard. sway will
+// not run as root, so compositor and clients run as an unprivileged user in a private runtime
+// directory.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRect>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char* const Title = "-=[KLADUS by moltrek]=-";
+const char* const AppId = "org.kladus.Kladus";
+constexpr int OutputWidth = 1280, OutputHeight = 1024;
+
+bool Eventually(const std::function<bool()>& Condition,
+                std::chrono::milliseconds Bound = std::chrono::seconds(5)) {
+    const auto end = std::chrono::steady_clock::now() + Bound;
+    while (std::chrono::steady_clock::now() < end) {
+        if (Condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return Condition();
+}
+
+std::string Quoted(const std::string& Text) {
+    return "'" + Text + "'";
+}
+
+// A private session: its runtime directory and the user everything in it runs as.
+class TSession {
+public:
+    TSession() {
+        char pattern[] = "/tmp/kladus-wayland-XXXXXX";
+        Dir = mkdtemp(pattern);
+        const passwd* nobody = getuid() == 0 ? getpwnam("nobody") : nullptr;
+        if (nobody) {
+            chown(Dir.c_str(), nobody->pw_uid, nobody->pw_gid);
+            // Who runs it: the unprivileged user, with a clean environment.
+            Prefix = "setpriv --reuid=nobody --regid=" + std::to_string(nobody->pw_gid) +
+                     " --clear-groups ";
+        }
+        chmod(Dir.c_str(), 0700);
+        Prefix += "env -i PATH=/usr/bin:/bin HOME=" + Dir + " XDG_RUNTIME_DIR=" + Dir + " ";
+    }
+    ~TSession() { QDir(QString::fromStdString(Dir)).removeRecursively(); }
+
+    // A shell command line that runs Command as the session's user, with Environment added.
+    std::string As(const std::string& Command, const std::string& Environment = "") const {
+        return Prefix + Environment + " " + Command;
+    }
+    std::string Display() const { return "WAYLAND_DISPLAY=" + Dir + "/" + Socket; }
+    const std::string& Path() const { return Dir; }
+    void SetSocket(const std::string& Name) { Socket = Name; }
+
+private:
+    std::string Dir;
+    std::string Prefix;
+    std::string Socket;
+};
+
+// A child process with its standard input and output as pipes; ended at destruction.
+class TChild {
+public:
+    explicit TChild(const std::string& CommandLine) {
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return;
+        Pid = fork();
+        if (Pid == 0) {
+            setpgid(0, 0);
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            close(in[1]);
+            close(out[0]);
+            execl("/bin/sh", "sh", "-c", ("exec " + CommandLine).c_str(), nullptr);
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        To = fdopen(in[1], "w");
+        From = fdopen(out[0], "r");
+    }
+    ~TChild() {
+        if (To) fclose(To);
+        if (Pid > 0) {
+            kill(-Pid, SIGTERM);
+            for (int i = 0; i < 100 && Running(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (Running()) kill(-Pid, SIGKILL);
+            waitpid(Pid, nullptr, 0);
+        }
+        if (From) fclose(From);
+    }
+    bool Running() const { return Pid > 0 && waitpid(Pid, nullptr, WNOHANG) == 0; }
+    // Sends a line and waits for its one-line answer.
+    std::string Ask(const std::string& Line) {
+        if (!Line.empty()) {
+            std::fputs((Line + "\n").c_str(), To);
+            std::fflush(To);
+        }
+        char answer[256] = "";
+        if (!std::fgets(answer, sizeof answer, From)) return "";
+        return answer;
+    }
+
+private:
+    pid_t Pid = -1;
+    FILE* To = nullptr;
+    FILE* From = nullptr;
+};
+
+std::string Output(const std::string& CommandLine) {
+    FILE* pipe = popen(CommandLine.c_str(), "r");
+    if (!pipe) return "";
+    std::string said;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) said.append(buffer, n);
+    pclose(pipe);
+    return said;
+}
+
+// The window of a client in sway's tree, found by its application id.
+QJsonObject FindNode(const QJsonObject& Node, const QString& Id) {
+    if (Node.value("app_id").toString() == Id) return Node;
+    for (const char* children : {"nodes", "floating_nodes"})
+        for (const QJsonValue& child : Node.value(children).toArray())
+            if (QJsonObject found = FindNode(child.toObject(), Id); !found.isEmpty()) return found;
+    return {};
+}
+
+QRect RectOf(const QJsonObject& Rect) {
+    return {Rect.value("x").toInt(), Rect.value("y").toInt(), Rect.value("width").toInt(),
+            Rect.value("height").toInt()};
+}
+
+class WaylandSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QFile config(QString::fromStdString(Session.Path() + "/config"));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        // sway applies pointer constraints only to a seat that says so.
+        config.write("seat seat0 pointer_constraint enable\n"
+                     "output HEADLESS-1 resolution 1280x1024\n");
+        config.close();
+        chmod(config.fileName().toLocal8Bit().constData(), 0644);
+        Compositor = std::make_unique<TChild>(
+            Session.As("sway -c " + Session.Path() + "/config",
+                       "WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman"));
+        ASSERT_TRUE(Eventually([&] {
+            for (const QString& name : QDir(QString::fromStdString(Session.Path()))
+                                           .entryList({"wayland-*"}, QDir::System))
+                if (!name.endsWith(".lock")) {
+                    Session.SetSocket(name.toStdString());
+                    return true;
+                }
+            return false;
+        })) << "sway did not start";
+        Pointer =
+            std::make_unique<TChild>(Session.As(Quoted(KLADUS_VIRTUAL_POINTER), Session.Display()));
+        ASSERT_EQ(Pointer->Ask(""), "ready\n");
+        // A keyboard in the seat from the start, as on a desktop: it waits and types nothing.
+        Keyboard =
+            std::make_unique<TChild>(Session.As("wtype -s 3600000 -k F24", Session.Display()));
+    }
+
+    void StartGame() {
+        Game = std::make_unique<TChild>(Session.As(Quoted(KLADUS_PROGRAM_PATH),
+                                                   Session.Display() + " QT_QPA_PLATFORM=wayland"));
+        ASSERT_TRUE(Eventually([&] { return !Node(AppId).isEmpty(); }, std::chrono::seconds(20)))
+            << "no window of " << AppId;
+        ASSERT_TRUE(Eventually([&] { return Coloured(Shot(), QRect(0, 0, 251, 300)).isValid(); }));
+    }
+
+    // Runs swaymsg with Arguments, as the shell reads them.
+    std::string Sway(const std::string& Arguments) {
+        const std::string sock = Output("ls " + Session.Path() + " | grep sway-ipc");
+        return Output(Session.As("swaymsg " + Arguments, "SWAYSOCK=" + Session.Path() + "/" +
+                                                             sock.substr(0, sock.find('\n'))));
+    }
+    QJsonObject Node(const char* Id) {
+        const QJsonDocument tree =
+            QJsonDocument::fromJson(QByteArray::fromStdString(Sway("-t get_tree")));
+        return FindNode(tree.object(), Id);
+    }
+    // The client area on the output.
+    QRect Content() {
+        const QJsonObject node = Node(AppId);
+        const QRect outer = RectOf(node.value("rect").toObject());
+        const QRect inner = RectOf(node.value("window_rect").toObject());
+        return inner.translated(outer.topLeft());
+    }
+    // What the client area shows now.
+    QImage Shot() {
+        const std::string file = Session.Path() + "/shot.png";
+        Output(Session.As("grim " + Quoted(file), Session.Display()));
+        return QImage(QString::fromStdString(file)).copy(Content());
+    }
+    static QRect Coloured(const QImage& Shot, QRect Area) {
+        QRect found;
+        Area &= Shot.rect();
+        for (int y = Area.top(); y <= Area.bottom(); ++y)
+            for (int x = Area.left(); x <= Area.right(); ++x) {
+                const QRgb rgb = Shot.pixel(x, y) & 0xFFFFFF;
+                if (rgb != 0 && rgb != 0xFFFFFF && rgb != 0xC0C0C0) found |= QRect(x, y, 1, 1);
+            }
+        return found;
+    }
+    int FigureLeft() { return Coloured(Shot(), QRect(0, 0, 251, 300)).left(); }
+
+    void PointerTo(int ContentX, int ContentY) {
+        const QRect content = Content();
+        Pointer->Ask("to " + std::to_string(content.x() + ContentX) + " " +
+                     std::to_string(content.y() + ContentY) + " " + std::to_string(OutputWidth) +
+                     " " + std::to_string(OutputHeight));
+    }
+    void PointerBy(int Dx, int Dy) {
+        Pointer->Ask("move " + std::to_string(Dx) + " " + std::to_string(Dy));
+    }
+    // From the middle of the field, pushes the pointer far left, then 40 pixels back: held in the
+    // window it stops at x 40, which puts the figure in the first column; free, it stops left of
+    // the window, and the figure stays in the middle.
+    bool PointerHeldByTheLeftEdge() {
+        PointerTo(188, 250);
+        if (!Eventually([&] { return FigureLeft() == 6 * 25 + 1; })) return false;
+        PointerBy(-3000, 0);
+        PointerBy(40, 0);
+        return Eventually([&] { return FigureLeft() == 1; }, std::chrono::seconds(2));
+    }
+    void Key(const char* Name) {
+        Output(Session.As("wtype -k " + std::string(Name), Session.Display()));
+    }
+
+    TSession Session;
+    std::unique_ptr<TChild> Compositor;
+    std::unique_ptr<TChild> Pointer;
+    std::unique_ptr<TChild> Keyboard;
+    std::unique_ptr<TChild> Game;
+};
+
+TEST_F(WaylandSession, WindowKeepsItsSizeAndCaptionAndIsDrivenByPointerAndKeys) {
+    StartGame();
+    EXPECT_EQ(Node(AppId).value("name").toString(), Title);
+    EXPECT_EQ(Content().size(), QSize(377, 502));
+    PointerTo(188, 250); // field column 7 under the pointer: the figure's first column is 6
+    EXPECT_TRUE(Eventually([&] { return FigureLeft() == 6 * 25 + 1; })) << FigureLeft();
+    Key("Left");
+    EXPECT_TRUE(Eventually([&] { return FigureLeft() == 5 * 25 + 1; })) << FigureLeft();
+}
+
+TEST_F(WaylandSession, PointerIsHeldInsideWhileActiveAndFreeWhileAnotherWindowIs) {
+    StartGame();
+    EXPECT_TRUE(PointerHeldByTheLeftEdge()) << "not confined while active";
+
+    TChild other(
+        Session.As(Quoted(KLADUS_OTHER_WINDOW), Session.Display() + " QT_QPA_PLATFORM=wayland"));
+    ASSERT_TRUE(Eventually([&] { return Node(AppId).value("focused").toBool() == false; }))
+        << "the other window took no focus";
+    // Beside the game, where the pointer goes when it is free.
+    Sway(Quoted("[title=\"bare window\"] move position 0 0"));
+    EXPECT_FALSE(PointerHeldByTheLeftEdge()) << "still confined while another window is active";
+
+    Sway(Quoted(std::string("[app_id=") + AppId + "] focus"));
+    ASSERT_TRUE(Eventually([&] { return Node(AppId).value("focused").toBool(); }));
+    EXPECT_TRUE(PointerHeldByTheLeftEdge()) << "not confined again on return";
+}
+
+TEST_F(WaylandSession, FullScreenRequestNeitherResizesNorEndsTheGame) {
+    StartGame();
+    Sway(Quoted(std::string("[app_id=") + AppId + "] fullscreen enable"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(Game->Running()) << "the game ended";
+    EXPECT_TRUE(Eventually([&] { return Content().size() == QSize(377, 502); }));
+    EXPECT_TRUE(Eventually([&] { return Node(AppId).value("fullscreen_mode").toInt() == 0; }));
+}
+
+} // namespace
