@@ -15,3 +15,11 @@ echo
 # A round takes a fraction of a second; on this shared machine the first-frame ratio of 15 rounds
 # wandered from 1.11 x to 1.36 x between runs, that of 61 rounds from 1.19 x to 1.22 x.
 "$build/bench/kladus_startup_probe" --rounds 61 --idle-seconds 10 "$build/app/kladus" "$build/bench/kladus_bare_window"
+echo
+# The rules fuzzer's pace on one core under ASan and UBSan, over the seed corpus.
+cmake --preset fuzz >/dev/null && cmake --build --preset fuzz >/dev/null
+corpus=$(mktemp -d)
+QT_QPA_PLATFORM=offscreen LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+  build/fuzz/fuzz/kladus_rules_fuzzer -max_total_time=20 -print_final_stats=1 "$corpus" fuzz/corpus 2>&1 |
+  sed -n 's/^stat::average_exec_per_sec: */rules fuzzer, inputs a second on one core: /p'
+rm -rf "$corpus"

@@ -17,7 +17,7 @@ test=(
   clang clang-format libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
   xvfb xauth x11-utils time openbox
-  sway grim wtype
+  sway grim wtype llvm-14
   desktop-file-utils appstream dpkg-dev file
 )
 case "$need" in

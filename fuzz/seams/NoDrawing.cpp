@@ -1,0 +1,13 @@
+// The rules harness's drawing surface: images of the right size that nothing is drawn into, so
+// that the fuzzer's time goes to the game's rules instead of to composing frames.
+#include "Graphics.h"
+
+TCanvas::TCanvas(QImage* Surface) : Surface(Surface) {}
+
+void TCanvas::Rectangle(int, int, int, int) {}
+void TCanvas::TextOut(int, int, const std::string&) {}
+void TCanvas::PatBltWhiteness(int, int, int, int) {}
+void TCanvas::SetPixel(int, int, TColor) {}
+void TCanvas::Draw(int, int, const TBitmap&) {}
+
+TBitmap::TBitmap(int Width, int Height) : Pixels(Width, Height, QImage::Format_RGB32) {}
