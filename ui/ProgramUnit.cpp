@@ -20,6 +20,10 @@
 namespace {
 constexpr int ButtonRightMargin = 14;
 constexpr int ButtonBottomMargin = 2;
+
+QSize SizeOf(const TRect& Rect) {
+    return {Rect.Right - Rect.Left, Rect.Bottom - Rect.Top};
+}
 } // namespace
 
 TKladusForm::TKladusForm(QWidget* Parent)
@@ -63,8 +67,7 @@ void TKladusForm::FormDestroy() {
 
 void TKladusForm::FormActivate() {
     const TRect area = OuterRect(*windowHandle());
-    ConfinedWithoutFrame =
-        QSize(area.Right - area.Left, area.Bottom - area.Top) == size() * devicePixelRatioF();
+    ConfinedWithoutFrame = SizeOf(area) == size() * devicePixelRatioF();
     ClipCursor(*windowHandle(), &area);
 }
 
@@ -77,8 +80,7 @@ void TKladusForm::PlacementChanged() {
     // and the confinement of that activation are made again, once, with the frame. Qt may not
     // have read the frame yet, so its size comes from the window system.
     const TRect outer = OuterRect(*windowHandle());
-    const QSize outerSize(outer.Right - outer.Left, outer.Bottom - outer.Top);
-    const bool framed = outerSize != size() * devicePixelRatioF();
+    const bool framed = SizeOf(outer) != size() * devicePixelRatioF();
     if (!CentredWithFrame && framed) {
         CentredWithFrame = true;
         BeforeRecentring = {outer.Left, outer.Top};
@@ -144,7 +146,7 @@ void TKladusForm::showEvent(QShowEvent* Event) {
     CentredWithFrame = frameGeometry() != geometry();
     if (!PlacementWatched) {
         PlacementWatched = true;
-        // Queued, so that Qt has read the new frame before the window asks for it.
+        // Queued, so that Qt has taken in the new geometry before the window compares with it.
         WatchPlacement(*windowHandle(), [this] {
             QMetaObject::invokeMethod(
                 this, [this] { PlacementChanged(); }, Qt::QueuedConnection);

@@ -1,9 +1,11 @@
 #include "XSession.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -121,6 +123,24 @@ int TProgram::WaitForExit(std::chrono::milliseconds Bound) {
 
 namespace {
 
+// A client message about Window of Type, sent to the window itself or, for the window manager,
+// to the root window.
+void SendClientMessage(Display* Dpy, Window About, const char* Type,
+                       std::initializer_list<long> Data, bool ToWindowManager) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = About;
+    event.xclient.message_type = XInternAtom(Dpy, Type, False);
+    event.xclient.format = 32;
+    std::copy(Data.begin(), Data.end(), event.xclient.data.l);
+    if (ToWindowManager)
+        XSendEvent(Dpy, DefaultRootWindow(Dpy), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    else
+        XSendEvent(Dpy, About, False, NoEventMask, &event);
+    XFlush(Dpy);
+}
+
 // Under a window manager a program's window is the child of a frame, or deeper.
 XWindow FindBelow(Display* Dpy, Window Parent, const std::string& Title, int Depth) {
     Window root = 0, parent = 0, *children = nullptr;
@@ -166,16 +186,8 @@ QRect FrameOf(Display* Dpy, XWindow Window) {
 }
 
 void Activate(Display* Dpy, XWindow Window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = Window;
-    event.xclient.message_type = XInternAtom(Dpy, "_NET_ACTIVE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 2; // as a pager or task switcher asks
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(Dpy, DefaultRootWindow(Dpy), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XFlush(Dpy);
+    // As a pager or task switcher asks.
+    SendClientMessage(Dpy, Window, "_NET_ACTIVE_WINDOW", {2, CurrentTime}, true);
 }
 
 XWindow OpenPlainWindow(Display* Dpy, const QRect& Where, const std::string& Title) {
@@ -228,17 +240,9 @@ std::string WindowClass(Display* Dpy, XWindow Window) {
 }
 
 void AskForState(Display* Dpy, XWindow Window, const char* State) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = Window;
-    event.xclient.message_type = XInternAtom(Dpy, "_NET_WM_STATE", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 1; // add
-    event.xclient.data.l[1] = static_cast<long>(XInternAtom(Dpy, State, False));
-    event.xclient.data.l[3] = 2; // as a user asks
-    XSendEvent(Dpy, DefaultRootWindow(Dpy), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XFlush(Dpy);
+    // Add the state, as a user asks.
+    SendClientMessage(Dpy, Window, "_NET_WM_STATE",
+                      {1, static_cast<long>(XInternAtom(Dpy, State, False)), 0, 2}, true);
 }
 
 void PressButton(Display* Dpy, unsigned Button, bool Down) {
@@ -314,13 +318,7 @@ void Unfocus(Display* Dpy) {
 }
 
 void RequestClose(Display* Dpy, XWindow Window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = Window;
-    event.xclient.message_type = XInternAtom(Dpy, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(Dpy, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(Dpy, Window, False, NoEventMask, &event);
-    XFlush(Dpy);
+    SendClientMessage(Dpy, Window, "WM_PROTOCOLS",
+                      {static_cast<long>(XInternAtom(Dpy, "WM_DELETE_WINDOW", False)), CurrentTime},
+                      false);
 }
