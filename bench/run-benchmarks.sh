@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The benchmark command: frame-path medians with their ratios to one frame memcpy, then the
-# whole program's start-up, memory and idle CPU beside a bare Qt window.
+# whole program's start-up, memory and idle CPU, its key-to-screen times, a drop's frames and its
+# CPU under keys, each beside a bare Qt window; then the rules fuzzer's pace.
 set -euo pipefail
 build=${1:-build/release}
 # Outside a desktop session Qt warns that it has no runtime directory: lend it a private one.
@@ -15,6 +16,8 @@ echo
 # A round takes a fraction of a second; on this shared machine the first-frame ratio of 15 rounds
 # wandered from 1.11 x to 1.36 x between runs, that of 61 rounds from 1.19 x to 1.22 x.
 "$build/bench/kladus_startup_probe" --rounds 61 --idle-seconds 10 "$build/app/kladus" "$build/bench/kladus_bare_window"
+echo
+"$build/bench/kladus_input_probe" --rounds 400 "$build/app/kladus" "$build/bench/kladus_bare_window"
 echo
 # The rules fuzzer's pace on one core under ASan and UBSan, over the seed corpus.
 cmake --preset fuzz >/dev/null && cmake --build --preset fuzz >/dev/null

@@ -15,7 +15,7 @@ play=(
 )
 test=(
   clang clang-format libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev libxdamage-dev
   xvfb xauth x11-utils time openbox
   sway grim wtype llvm-14
   desktop-file-utils appstream dpkg-dev file
