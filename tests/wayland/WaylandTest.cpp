@@ -4,6 +4,7 @@
 // directory.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,6 +21,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,7 +52,8 @@ public:
         Dir = mkdtemp(pattern);
         const passwd* nobody = getuid() == 0 ? getpwnam("nobody") : nullptr;
         if (nobody) {
-            chown(Dir.c_str(), nobody->pw_uid, nobody->pw_gid);
+            Owner = {nobody->pw_uid, nobody->pw_gid};
+            chown(Dir.c_str(), Owner.first, Owner.second);
             // Who runs it: the unprivileged user, with a clean environment.
             Prefix = "setpriv --reuid=nobody --regid=" + std::to_string(nobody->pw_gid) +
                      " --clear-groups ";
@@ -65,11 +68,22 @@ public:
         return Prefix + Environment + " " + Command;
     }
     std::string Display() const { return "WAYLAND_DISPLAY=" + Dir + "/" + Socket; }
+    // A copy of Program inside the session, where its user can run it whatever folder the
+    // build lies in (a build under /root is closed to others); the programs need nothing else of
+    // the build tree.
+    std::string Install(const std::string& Program) const {
+        const std::string copy =
+            Dir + "/" + QFileInfo(QString::fromStdString(Program)).fileName().toStdString();
+        QFile::copy(QString::fromStdString(Program), QString::fromStdString(copy));
+        if (Owner.first) chown(copy.c_str(), Owner.first, Owner.second);
+        return copy;
+    }
     const std::string& Path() const { return Dir; }
     void SetSocket(const std::string& Name) { Socket = Name; }
 
 private:
     std::string Dir;
+    std::pair<uid_t, gid_t> Owner{0, 0};
     std::string Prefix;
     std::string Socket;
 };
@@ -160,7 +174,7 @@ protected:
         config.close();
         chmod(config.fileName().toLocal8Bit().constData(), 0644);
         Compositor = std::make_unique<TChild>(
-            Session.As("sway -c " + Session.Path() + "/config",
+            Session.As("sway -c " + Session.Path() + "/config 2>" + Session.Path() + "/sway.log",
                        "WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman"));
         ASSERT_TRUE(Eventually([&] {
             for (const QString& name : QDir(QString::fromStdString(Session.Path()))
@@ -171,8 +185,8 @@ protected:
                 }
             return false;
         })) << "sway did not start";
-        Pointer =
-            std::make_unique<TChild>(Session.As(Quoted(KLADUS_VIRTUAL_POINTER), Session.Display()));
+        Pointer = std::make_unique<TChild>(
+            Session.As(Quoted(Session.Install(KLADUS_VIRTUAL_POINTER)), Session.Display()));
         ASSERT_EQ(Pointer->Ask(""), "ready\n");
         // A keyboard in the seat from the start, as on a desktop: it waits and types nothing.
         Keyboard =
@@ -180,7 +194,7 @@ protected:
     }
 
     void StartGame() {
-        Game = std::make_unique<TChild>(Session.As(Quoted(KLADUS_PROGRAM_PATH),
+        Game = std::make_unique<TChild>(Session.As(Quoted(Session.Install(KLADUS_PROGRAM_PATH)),
                                                    Session.Display() + " QT_QPA_PLATFORM=wayland"));
         ASSERT_TRUE(Eventually([&] { return !Node(AppId).isEmpty(); }, std::chrono::seconds(20)))
             << "no window of " << AppId;
@@ -267,8 +281,8 @@ TEST_F(WaylandSession, PointerIsHeldInsideWhileActiveAndFreeWhileAnotherWindowIs
     StartGame();
     EXPECT_TRUE(PointerHeldByTheLeftEdge()) << "not confined while active";
 
-    TChild other(
-        Session.As(Quoted(KLADUS_OTHER_WINDOW), Session.Display() + " QT_QPA_PLATFORM=wayland"));
+    TChild other(Session.As(Quoted(Session.Install(KLADUS_OTHER_WINDOW)),
+                            Session.Display() + " QT_QPA_PLATFORM=wayland"));
     ASSERT_TRUE(Eventually([&] { return Node(AppId).value("focused").toBool() == false; }))
         << "the other window took no focus";
     // Beside the game, where the pointer goes when it is free.
