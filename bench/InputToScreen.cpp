@@ -2,6 +2,7 @@
 // shows (XTest in, XDamage out), for the game and the bare window in turn under one private Xvfb;
 // then how a drop's rows reach the server, and the CPU each program uses at 20 key presses a
 // second. Prints medians and percentiles and the game's ratios to the bare window.
+#include "ProcessCpu.h"
 #include "XSession.h"
 
 #include <X11/Xlib.h>
@@ -11,12 +12,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <poll.h>
-#include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -74,18 +72,6 @@ private:
     int DamageEvent;
     Damage Watch;
 };
-
-double CpuSeconds(pid_t Pid) {
-    std::ifstream stat("/proc/" + std::to_string(Pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    double ticks = 0;
-    for (int i = 3; fields >> field; ++i)
-        if (i == 14 || i == 15) ticks += std::stod(field); // utime, stime
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 double Percentile(std::vector<double> Values, double Share) {
     if (Values.empty()) return 0;

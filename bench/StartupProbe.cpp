@@ -1,6 +1,7 @@
 // Starts the game and the bare window in turn under one private Xvfb and measures, from outside,
 // the time from process start to the first frame on screen, the peak resident memory, and the
 // CPU an untouched window uses; prints medians and the game's ratios to the bare window.
+#include "ProcessCpu.h"
 #include "XSession.h"
 
 #include <algorithm>
@@ -45,18 +46,6 @@ struct TFigures {
     double FirstFrameMs = 0;
     double PeakKiB = 0;
 };
-
-double CpuSeconds(pid_t Pid) {
-    std::ifstream stat("/proc/" + std::to_string(Pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    double ticks = 0;
-    for (int i = 3; fields >> field; ++i)
-        if (i == 14 || i == 15) ticks += std::stod(field); // utime, stime
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 double PeakKiB(pid_t Pid) {
     std::ifstream status("/proc/" + std::to_string(Pid) + "/status");
