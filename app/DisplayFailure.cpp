@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <cstdio>
-#include <cstdlib>
 #include <unistd.h>
 #include <vector>
 
@@ -29,32 +28,33 @@ THolding& Holding() {
     return holding;
 }
 
-QString Quoted(const QByteArray& Name) {
-    return "\"" + QString::fromLocal8Bit(Name) + "\"";
+QString Quoted(const QString& Name) {
+    return "\"" + Name + "\"";
+}
+
+// What the first held message matching Pattern says in its first captured part, or "".
+QString Captured(const std::vector<THeld>& Messages, const QRegularExpression& Pattern) {
+    for (const THeld& message : Messages)
+        if (const auto match = Pattern.match(message.Text); match.hasMatch())
+            return match.captured(1);
+    return {};
 }
 
 // What one platform plugin's failure means to a player, from what the plugin said.
 QString WhyPlatformFailed(const QString& Platform, const std::vector<THeld>& Messages) {
-    auto said = [&](const QString& Pattern) {
-        const QRegularExpression expression(Pattern);
-        for (const THeld& message : Messages)
-            if (const auto match = expression.match(message.Text); match.hasMatch())
-                return match.lastCapturedIndex() > 0 ? match.captured(1) : message.Text;
-        return QString();
-    };
     if (Platform == "xcb") {
-        const QByteArray display = qgetenv("DISPLAY");
+        const QString display = qEnvironmentVariable("DISPLAY");
         if (display.isEmpty()) return "no X display is named (DISPLAY is not set)";
         return "the X display " + Quoted(display) + " cannot be reached";
     }
     if (Platform == "wayland") {
-        const QByteArray named = qgetenv("WAYLAND_DISPLAY");
-        const QString display = Quoted(named.isEmpty() ? QByteArray("wayland-0") : named);
-        const QString why = said(R"(Failed to create wl_display \((.*)\))");
+        const QString display = Quoted(qEnvironmentVariable("WAYLAND_DISPLAY", "wayland-0"));
+        const QString why =
+            Captured(Messages, QRegularExpression(R"(Failed to create wl_display \((.*)\))"));
         return "the Wayland display " + display + " cannot be reached" +
                (why.isEmpty() ? QString() : " (" + why + ")");
     }
-    return "Qt's " + Quoted(Platform.toLocal8Bit()) + " platform could not be started";
+    return "Qt's " + Quoted(Platform) + " platform could not be started";
 }
 
 // The one line for a start-up that Qt gave up on.
@@ -67,7 +67,7 @@ QString WhyNoWindow(const std::vector<THeld>& Messages) {
         if (!match.hasMatch()) continue;
         const QString platform = match.captured(2);
         reasons << (match.captured(1) == "find"
-                        ? "Qt's " + Quoted(platform.toLocal8Bit()) + " platform is not installed"
+                        ? "Qt's " + Quoted(platform) + " platform is not installed"
                         : WhyPlatformFailed(platform, Messages));
     }
     reasons.removeDuplicates();
