@@ -21,8 +21,9 @@ fuzz:
 	@bash scripts/install-deps.sh test
 	@bash scripts/fuzz.sh $(or $(SECONDS),600)
 
-deb: build
-	@cd build/release && cpack -G DEB
+deb:
+	@bash scripts/install-deps.sh test
+	@bash scripts/build-deb.sh
 
 clean:
 	rm -rf build

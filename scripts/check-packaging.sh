@@ -1,22 +1,34 @@
 #!/usr/bin/env bash
 # Installs the built game into a scratch prefix and checks it as a desktop would see it; then
-# builds the Debian package and, as root, installs it, starts it from its desktop entry under the
-# end-to-end harness and removes it again.
+# builds the Debian packages with dpkg-buildpackage, holds them to lintian and, as root on CI,
+# installs the package, starts the game from its desktop entry under the end-to-end harness and
+# removes it again, leaving no file behind.
 set -euo pipefail
 build=${1:-build/release}
 cd "$(dirname "$0")/.."
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+prefix=$scratch/prefix
+id=org.kladus.Kladus
+e2e() {
+  KLADUS_PROGRAM=$1 "$build/tests/e2e/kladus_e2e_tests" --gtest_filter='*FirstFrame*:*Closing*' \
+    --gtest_brief=1
+}
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-id=org.kladus.Kladus
 for f in bin/kladus share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
-         share/icons/hicolor/32x32/apps/$id.png share/icons/hicolor/48x48/apps/$id.png \
-         share/icons/hicolor/scalable/apps/$id.svg; do
+         share/man/man6/kladus.6; do
   [ -f "$prefix/$f" ] || { echo "not installed: $f" >&2; exit 1; }
 done
+KLADUS_ICON_THEME=$prefix/share/icons/hicolor "$build/tests/packaging/kladus_icon_tests" \
+  --gtest_brief=1
 desktop-file-validate "$prefix/share/applications/$id.desktop"
 appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$id.metainfo.xml"
+appstreamcli compose --no-net --prefix=/ --origin=kladus --result-root="$scratch/catalog" \
+  "$prefix" >/dev/null || {
+  echo "appstreamcli compose failed on the installed tree" >&2
+  exit 1
+}
 # The game loads nothing but system libraries: a search path of its own, installed or in the build
 # tree, would only make the loader look in other places first, the current directory among them.
 for program in "$prefix/bin/kladus" "$build/app/kladus"; do
@@ -25,20 +37,29 @@ for program in "$prefix/bin/kladus" "$build/app/kladus"; do
     exit 1
   fi
 done
-echo "installed layout and validators: ok"
+echo "installed layout, icons and validators: ok"
+e2e "$prefix/bin/kladus"
 
-# The installed program under the end-to-end harness.
-KLADUS_PROGRAM="$prefix/bin/kladus" "$build/tests/e2e/kladus_e2e_tests" \
-  --gtest_filter='*FirstFrame*:*Closing*' --gtest_brief=1
-
-(cd "$build" && cpack -G DEB >/dev/null)
-deb=$(ls "$build"/kladus_*.deb)
+bash scripts/build-deb.sh >/dev/null
+changes=$(ls build/deb/kladus_*.changes)
+deb=$(ls build/deb/kladus_*.deb)
 dpkg-deb --field "$deb" Package Section Depends
+lintian --fail-on error,warning --info "$changes" 2> >(grep -v 'root privileges' >&2)
+echo "lintian: no error, no warning"
+
 if [ "$(id -u)" -eq 0 ] && [ "${CI:-}" = true ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
+  dpkg-query --listfiles kladus >"$scratch/files"
+  # A desktop's session has /usr/games on its search path; root's shell does not.
   exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/$id.desktop)
-  KLADUS_PROGRAM=$(command -v "$exec_line") "$build/tests/e2e/kladus_e2e_tests" \
-    --gtest_filter='*FirstFrame*:*Closing*' --gtest_brief=1
-  DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq kladus >/dev/null
-  echo "package installed, started from its desktop entry, removed: ok"
+  e2e "$(PATH=$PATH:/usr/games command -v "$exec_line")"
+  KLADUS_ICON_THEME=/usr/share/icons/hicolor "$build/tests/packaging/kladus_icon_tests" \
+    --gtest_brief=1
+  DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq kladus >/dev/null
+  left=()
+  while read -r f; do
+    [ -f "$f" ] || [ -L "$f" ] && left+=("$f")
+  done <"$scratch/files"
+  [ ${#left[@]} -eq 0 ] || { echo "left behind after removal: ${left[*]}" >&2; exit 1; }
+  echo "package installed, started from its desktop entry, removed without a trace: ok"
 fi

@@ -1,24 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that one need calls for, and no more: "play" builds and runs the
-# game; "test" adds what every test, benchmark, the fuzzer and the packaging checks use. A no-op
-# when all are present, so every make target can call it.
+# game (what debian/control's Build-Depends name, through apt-get build-dep, and what the game loads
+# without linking it); "test" adds what every test, benchmark, the fuzzer and the packaging checks
+# use. A no-op when all are present, so every make target can call it.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 need=${1:-play}
 
 play=(
-  build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libx11-dev libxcb1-dev libxfixes-dev
-  # Wayland: Qt's platform plugin, and what the pointer confinement is generated from
-  qt6-wayland libwayland-dev libwayland-bin wayland-protocols
-  # the faces the game draws in (README, Faces)
-  fonts-dejavu-extra fonts-liberation2 fonts-wine
+  build-essential
+  # loaded, not linked: the faces the game draws in (README, Faces), Qt's Wayland platform
+  fonts-dejavu-extra fonts-liberation2 fonts-wine qt6-wayland
 )
 test=(
-  clang clang-format libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev llvm-14
   libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev libxdamage-dev
   xvfb xauth x11-utils time openbox
-  sway grim wtype llvm-14
-  desktop-file-utils appstream dpkg-dev file
+  sway grim wtype
+  # what a screen reader reads the game through
+  at-spi2-core dbus-daemon python3-pyatspi
+  desktop-file-utils appstream appstream-compose lintian file
 )
 case "$need" in
   play) packages=("${play[@]}") ;;
@@ -30,13 +31,25 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+build_deps_met=false
+command -v dpkg-checkbuilddeps >/dev/null && dpkg-checkbuilddeps 2>/dev/null && build_deps_met=true
+[ ${#missing[@]} -eq 0 ] && $build_deps_met && exit 0
 
-echo "Installing missing packages: ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null || { echo "Kladus set-up: run as root or install sudo to install ${missing[*]}" >&2; exit 1; }
+  command -v sudo >/dev/null || {
+    echo "Kladus set-up: run as root or install sudo to install the missing packages" >&2
+    exit 1
+  }
   sudo="sudo"
 fi
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt_get() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get "$@"; }
+apt_get update -qq
+if ! $build_deps_met; then
+  echo "Installing the build dependencies that debian/control names"
+  apt_get build-dep -y -qq --no-install-recommends ./
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing missing packages: ${missing[*]}"
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
+fi
