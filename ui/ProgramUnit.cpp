@@ -7,6 +7,7 @@
 #include "VirtualKeys.h"
 #include "ui_ProgramUnit.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -28,6 +29,8 @@ QSize SizeOf(const TRect& Rect) {
 
 TKladusForm::TKladusForm(QWidget* Parent)
     : QWidget(Parent), Form(std::make_unique<Ui::TKladusForm>()) {
+    static const bool accessible = (TKladusFormAccessible::Install(), true);
+    Q_UNUSED(accessible);
     Form->setupUi(this);
     setFont(FontFor(font()));
     setWindowIcon(QPixmap(kladus_icon));
@@ -92,6 +95,18 @@ void TKladusForm::PlacementChanged() {
         if (isActiveWindow()) FormActivate();
     }
     if (isActiveWindow() && ConfinedWithoutFrame && framed) FormActivate();
+}
+
+void TKladusForm::FrameArrived() {
+    // Most frames change nothing a screen reader reads: the comparison is all they cost.
+    if (!FGame) return;
+    const TGameFacts now = TGameFacts::Of(*FGame);
+    if (now == Announced) return;
+    const TGameFacts before = Announced;
+    Announced = now;
+    if (auto* window =
+            dynamic_cast<TKladusFormAccessible*>(QAccessible::queryAccessibleInterface(this)))
+        window->Announce(before, now);
 }
 
 void TKladusForm::FormPaint() {

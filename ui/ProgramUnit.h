@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GameAccessible.h"
 #include "KladusUnit.h"
 #include "WindowCanvas.h"
 
@@ -26,6 +27,8 @@ public:
     void SetSetupForm(TSetupForm* Form) { SetupForm = Form; }
 
     TKladus& Game() { return *FGame; }
+    // The game as the last frame showed it, for assistive technology.
+    const TGameFacts& Shown() const { return Announced; }
     QWidget* SetupBtn() const;
 
 protected:
@@ -51,10 +54,12 @@ private:
     void SetupBtnClick();
     void ReleasePointer();
     void PlacementChanged();
+    void FrameArrived();
 
     std::unique_ptr<Ui::TKladusForm> Form;
-    TWindowCanvas Surface{*this};
+    TWindowCanvas Surface{*this, [this] { FrameArrived(); }};
     std::unique_ptr<TKladus> FGame;
+    TGameFacts Announced; // what assistive technology was last told of
     TSetupForm* SetupForm = nullptr;
     bool PlacementWatched = false;
     bool CentredWithFrame = false;

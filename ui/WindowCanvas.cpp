@@ -2,8 +2,10 @@
 
 #include <QPainter>
 #include <QWidget>
+#include <utility>
 
-TWindowCanvas::TWindowCanvas(QWidget& Window) : TCanvas(nullptr), Window(Window) {}
+TWindowCanvas::TWindowCanvas(QWidget& Window, std::function<void()> FrameArrived)
+    : TCanvas(nullptr), Window(Window), FrameArrived(std::move(FrameArrived)) {}
 
 void TWindowCanvas::Draw(int X, int Y, const TBitmap& Graphic) {
     if (Painter) {
@@ -12,4 +14,5 @@ void TWindowCanvas::Draw(int X, int Y, const TBitmap& Graphic) {
     }
     // The paint event asks the engine for the same, unchanged frame.
     if (Window.isVisible()) Window.repaint(X, Y, Graphic.Width(), Graphic.Height());
+    FrameArrived();
 }

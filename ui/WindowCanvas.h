@@ -2,16 +2,18 @@
 
 #include "Graphics.h"
 
+#include <functional>
+
 class QPainter;
 class QWidget;
 
 // The drawing surface a window lends the engine: a frame drawn on it is on screen at once,
 // through a synchronous repaint, so a drop is seen row by row while it holds the thread. Inside
 // the window's paint event it draws through that event's painter instead, which breaks the loop
-// draw -> repaint -> paint event -> draw.
+// draw -> repaint -> paint event -> draw. FrameArrived hears of every new frame, shown or not.
 class TWindowCanvas final : public TCanvas {
 public:
-    explicit TWindowCanvas(QWidget& Window);
+    TWindowCanvas(QWidget& Window, std::function<void()> FrameArrived);
 
     void Draw(int X, int Y, const TBitmap& Graphic) override;
 
@@ -20,5 +22,6 @@ public:
 
 private:
     QWidget& Window;
+    std::function<void()> FrameArrived;
     QPainter* Painter = nullptr;
 };

@@ -3,11 +3,15 @@
 #include "SetupUnit.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 namespace {
 
@@ -192,6 +196,93 @@ TEST_F(MainWindowTest, SettingsWindowShowsModallyAndCloses) {
     Settings.exec();
     EXPECT_FALSE(Settings.isVisible());
     EXPECT_TRUE(Window.isVisible());
+}
+
+// What assistive technology hears of the window: the events Qt would hand a screen reader.
+struct THeard {
+    QAccessible::Event Type;
+    QString Name;
+};
+std::vector<THeard> Heard;
+
+void Hear(QAccessibleEvent* Event) {
+    Heard.push_back({Event->type(), Event->accessibleInterface()->text(QAccessible::Name)});
+}
+
+class ScreenReaderView : public MainWindowTest {
+protected:
+    ScreenReaderView() {
+        Heard.clear();
+        QAccessible::installUpdateHandler(Hear);
+        ScreenReaderRunning(true);
+    }
+    ~ScreenReaderView() override {
+        ScreenReaderRunning(false);
+        QAccessible::installUpdateHandler(nullptr);
+    }
+
+    // Qt hands on accessibility events only while its platform says assistive technology runs;
+    // the offscreen platform has no bus to hear that from, so the test says it, as Qt's own do.
+    static void ScreenReaderRunning(bool Running) {
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(Running);
+    }
+
+    QAccessibleInterface* WindowView() { return QAccessible::queryAccessibleInterface(&Window); }
+    // The window's label whose name starts with Word.
+    QAccessibleInterface* Label(const QString& Word) {
+        for (int i = 0; i < WindowView()->childCount(); ++i) {
+            QAccessibleInterface* child = WindowView()->child(i);
+            if (child->role() == QAccessible::StaticText &&
+                child->text(QAccessible::Name).startsWith(Word))
+                return child;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(ScreenReaderView, NamesTheGameWindowAndReadsTheFramesTexts) {
+    ASSERT_NE(WindowView(), nullptr);
+    EXPECT_EQ(WindowView()->role(), QAccessible::Window);
+    EXPECT_EQ(WindowView()->text(QAccessible::Name), "Kladus");
+    Game().Score = 999999;
+    Game().Lines = 9999;
+    Game().SetLevel(12);
+    Game().NextFigure = 2;
+    Game().Redraw();
+    for (const char* text : {"Next: straight bar", "Score: 999999", "Lines: 9999", "Level: 12"}) {
+        ASSERT_NE(Label(text), nullptr) << text;
+        EXPECT_FALSE(Label(text)->state().invisible) << text;
+        EXPECT_EQ(Label(text)->parent(), WindowView());
+    }
+    ASSERT_NE(Label("GAME OVER"), nullptr);
+    EXPECT_TRUE(Label("GAME OVER")->state().invisible);
+    EXPECT_EQ(WindowView()->indexOfChild(Label("Score:")), WindowView()->childCount() - 4);
+}
+
+TEST_F(ScreenReaderView, TellsOfAChangedCounterOnceAndOfAnUnchangedFrameNothing) {
+    Game().Score = 120;
+    Game().Redraw();
+    ASSERT_EQ(Heard.size(), 1u);
+    EXPECT_EQ(Heard[0].Type, QAccessible::NameChanged);
+    EXPECT_EQ(Heard[0].Name, "Score: 120");
+    Heard.clear();
+    Game().Redraw();
+    Game().MoveDown();
+    EXPECT_TRUE(Heard.empty()) << "a frame that changes no text is not announced";
+}
+
+TEST_F(ScreenReaderView, ShowsTheGameOverLinesAndHidesThePreviewAtGameOver) {
+    EndGame();
+    EXPECT_FALSE(Label("GAME OVER")->state().invisible);
+    EXPECT_EQ(Label("GAME OVER")->text(QAccessible::Description),
+              "Press enter or click mouse for new game");
+    EXPECT_EQ(Label("Next:")->text(QAccessible::Name), "Next: ");
+    const bool shownHeard = std::any_of(Heard.begin(), Heard.end(), [](const THeard& Event) {
+        return Event.Type == QAccessible::StateChanged && Event.Name == "GAME OVER";
+    });
+    EXPECT_TRUE(shownHeard);
+    QTest::keyClick(&Window, Qt::Key_Return);
+    EXPECT_TRUE(Label("GAME OVER")->state().invisible);
 }
 
 } // namespace

@@ -1,0 +1,124 @@
+// The running game as a screen reader reads it: through AT-SPI, on the session bus the test runs
+// in (CTest starts it under dbus-run-session), with the real program on its own Xvfb.
+#include "XSession.h"
+
+#include <X11/keysym.h>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+struct TNode {
+    std::string Role, Name, Description;
+    bool Showing = false;
+};
+
+// What the reader prints: the window, then its children, one a line.
+std::vector<TNode> ReadGameWindow() {
+    const std::string command =
+        std::string(KLADUS_SYSTEM_PYTHON " " KLADUS_READER " read 2>/dev/null");
+    std::vector<TNode> nodes;
+    FILE* reader = popen(command.c_str(), "r");
+    if (!reader) return nodes;
+    char line[512];
+    while (std::fgets(line, sizeof line, reader)) {
+        std::istringstream fields(line);
+        TNode node;
+        std::string showing;
+        std::getline(fields, node.Role, '\t');
+        std::getline(fields, node.Name, '\t');
+        std::getline(fields, node.Description, '\t');
+        std::getline(fields, showing);
+        node.Showing = showing == "showing";
+        nodes.push_back(node);
+    }
+    pclose(reader);
+    return nodes;
+}
+
+// The window's labels by the word they start with ("Score:", "GAME").
+std::map<std::string, TNode> Labels(const std::vector<TNode>& Nodes) {
+    std::map<std::string, TNode> labels;
+    for (const TNode& node : Nodes)
+        if (node.Role == "label") labels[node.Name.substr(0, node.Name.find(' '))] = node;
+    return labels;
+}
+
+class ScreenReaderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // As a screen reader does when it starts: the toolkits then offer their windows.
+        ASSERT_EQ(std::system(KLADUS_SYSTEM_PYTHON " " KLADUS_READER " enable"), 0);
+        Server = std::make_unique<TXServer>();
+    }
+    static void TearDownTestSuite() { Server.reset(); }
+
+    void SetUp() override {
+        Game = std::make_unique<TProgram>(KLADUS_PROGRAM_PATH, Server->Name());
+        const char* title = "-=[KLADUS by moltrek]=-";
+        ASSERT_TRUE(Eventually([&] { return (Window = FindWindow(X(), title)) != 0; },
+                               std::chrono::seconds(20)));
+        const TGeometry where = GeometryOf(X(), Window);
+        MovePointerTo(X(), where.X + 135, where.Y + 250);
+        Focus(X(), Window);
+        ASSERT_TRUE(Eventually([&] { return Labels(Nodes = ReadGameWindow()).size() == 5; },
+                               std::chrono::seconds(20)))
+            << "the game window is not on the accessibility bus";
+    }
+
+    // Reads until Holds is true of the labels.
+    bool ReadUntil(const std::function<bool(std::map<std::string, TNode>&)>& Holds) {
+        return Eventually([&] { return Holds(Read = Labels(ReadGameWindow())); },
+                          std::chrono::seconds(5), std::chrono::milliseconds(100));
+    }
+
+    Display* X() const { return Server->Connection(); }
+
+    static std::unique_ptr<TXServer> Server;
+    std::unique_ptr<TProgram> Game;
+    XWindow Window = 0;
+    std::vector<TNode> Nodes;
+    std::map<std::string, TNode> Read;
+};
+
+std::unique_ptr<TXServer> ScreenReaderTest::Server;
+
+bool NamesAFigure(const TNode& Next) {
+    return Next.Name.size() > std::string("Next: ").size();
+}
+
+TEST_F(ScreenReaderTest, ReadsTheWindowAndTheSidePanelOfARunningGame) {
+    ASSERT_FALSE(Nodes.empty());
+    EXPECT_EQ(Nodes[0].Role, "frame");
+    EXPECT_EQ(Nodes[0].Name, "Kladus");
+    EXPECT_EQ(Nodes[0].Description, "Falling-block puzzle");
+    const auto labels = Labels(Nodes);
+    EXPECT_TRUE(NamesAFigure(labels.at("Next:"))) << labels.at("Next:").Name;
+    EXPECT_EQ(labels.at("Score:").Name, "Score: 0");
+    EXPECT_EQ(labels.at("Lines:").Name, "Lines: 0");
+    EXPECT_EQ(labels.at("Level:").Name, "Level: 1");
+    EXPECT_FALSE(labels.at("GAME").Showing);
+    for (const char* shown : {"Next:", "Score:", "Lines:", "Level:"})
+        EXPECT_TRUE(labels.at(shown).Showing) << shown;
+}
+
+TEST_F(ScreenReaderTest, ReadsGameOverAndTheNewGameAfterIt) {
+    // Dropped where they enter, the figures stack up to the top within a few dozen drops.
+    for (int drop = 0; drop < 60 && !Labels(ReadGameWindow()).at("GAME").Showing; ++drop)
+        PressKey(X(), XK_space);
+    ASSERT_TRUE(ReadUntil([](auto& labels) { return labels.at("GAME").Showing; }));
+    EXPECT_EQ(Read.at("GAME").Name, "GAME OVER");
+    EXPECT_EQ(Read.at("GAME").Description, "Press enter or click mouse for new game");
+    EXPECT_EQ(Read.at("Next:").Name, "Next: ") << "the frame shows no preview at game over";
+    EXPECT_EQ(Read.at("Level:").Name, "Level: 1");
+
+    PressKey(X(), XK_Return);
+    ASSERT_TRUE(ReadUntil([](auto& labels) { return !labels.at("GAME").Showing; }));
+    EXPECT_TRUE(NamesAFigure(Read.at("Next:"))) << Read.at("Next:").Name;
+    EXPECT_EQ(Read.at("Score:").Name, "Score: 0");
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#include "GameAccessible.h"
+
+#include "ProgramUnit.h"
+
+#include <QAccessible>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// By the engine's figure numbers, 1 to 7; a screen reader says what the preview shows.
+const char* const FigureNames[] = {"T shape", "straight bar", "J shape", "L shape",
+                                   "square",  "S shape",      "Z shape"};
+
+QString FigureName(int No) {
+    return No >= 1 && No <= 7 ? QString::fromLatin1(FigureNames[No - 1]) : QString();
+}
+
+// Where each text is drawn in the frame, in the window's pixels: the side panel's lines from the
+// panel's left edge to the frame's right one; the game-over lines over the whole field.
+const QRect LabelAreas[] = {{251, 1, 125, 20},
+                            {251, 175, 125, 20},
+                            {251, 200, 125, 20},
+                            {251, 225, 125, 20},
+                            {0, 0, 251, 501}};
+
+} // namespace
+
+TGameFacts TGameFacts::Of(const TKladus& Game) {
+    return {Game.Score, Game.Lines, Game.Level(), Game.NextFigure, Game.GameOver()};
+}
+
+bool TGameFacts::operator==(const TGameFacts& Other) const {
+    return Score == Other.Score && Lines == Other.Lines && Level == Other.Level &&
+           NextFigure == Other.NextFigure && GameOver == Other.GameOver;
+}
+
+// One of the frame's texts, as a label of the game window.
+class TKladusFormAccessible::TLabelAccessible final : public QAccessibleInterface {
+public:
+    TLabelAccessible(TKladusFormAccessible& Window, TLabel Which) : Window(Window), Which(Which) {}
+
+    bool isValid() const override { return true; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return Window.window(); }
+    QAccessibleInterface* parent() const override { return &Window; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+
+    QString text(QAccessible::Text Kind) const override {
+        const TGameFacts& facts = Window.Form.Shown();
+        if (Kind == QAccessible::Description && Which == GameOverLabel)
+            return QStringLiteral("Press enter or click mouse for new game");
+        if (Kind != QAccessible::Name) return {};
+        switch (Which) {
+        case NextLabel:
+            // As in the frame: no preview at game over.
+            return QStringLiteral("Next: ") +
+                   (facts.GameOver ? QString() : FigureName(facts.NextFigure));
+        case ScoreLabel:
+            return QStringLiteral("Score: %1").arg(facts.Score);
+        case LinesLabel:
+            return QStringLiteral("Lines: %1").arg(facts.Lines);
+        case LevelLabel:
+            return QStringLiteral("Level: %1").arg(facts.Level);
+        case GameOverLabel:
+            return QStringLiteral("GAME OVER");
+        case LabelCount:
+            break;
+        }
+        return {};
+    }
+
+    QRect rect() const override {
+        const QWidget& form = Window.Form;
+        const QRect area = LabelAreas[Which];
+        return {form.mapToGlobal(area.topLeft()), area.size()};
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.readOnly = true;
+        // The game-over lines are shown only while the game is over.
+        state.invisible =
+            !Window.Form.isVisible() || (Which == GameOverLabel && !Window.Form.Shown().GameOver);
+        return state;
+    }
+
+private:
+    TKladusFormAccessible& Window;
+    TLabel Which;
+};
+
+TKladusFormAccessible::TKladusFormAccessible(TKladusForm& Form)
+    : QAccessibleWidget(&Form, QAccessible::Window), Form(Form) {
+    for (int i = 0; i < LabelCount; ++i) {
+        Labels[i] = new TLabelAccessible(*this, static_cast<TLabel>(i));
+        LabelIds[i] = QAccessible::registerAccessibleInterface(Labels[i]);
+    }
+}
+
+TKladusFormAccessible::~TKladusFormAccessible() {
+    for (QAccessible::Id id : LabelIds) QAccessible::deleteAccessibleInterface(id);
+}
+
+QAccessible::Role TKladusFormAccessible::role() const {
+    return QAccessible::Window;
+}
+
+QString TKladusFormAccessible::text(QAccessible::Text Kind) const {
+    // The caption is the author's banner; a screen reader says the game's name.
+    if (Kind == QAccessible::Name) return QStringLiteral("Kladus");
+    if (Kind == QAccessible::Description) return QStringLiteral("Falling-block puzzle");
+    return QAccessibleWidget::text(Kind);
+}
+
+int TKladusFormAccessible::childCount() const {
+    return QAccessibleWidget::childCount() + LabelCount;
+}
+
+QAccessibleInterface* TKladusFormAccessible::child(int Index) const {
+    const int widgets = QAccessibleWidget::childCount();
+    if (Index < widgets) return QAccessibleWidget::child(Index);
+    return Index - widgets < LabelCount ? Labels[Index - widgets] : nullptr;
+}
+
+int TKladusFormAccessible::indexOfChild(const QAccessibleInterface* Child) const {
+    for (int i = 0; i < LabelCount; ++i)
+        if (Labels[i] == Child) return QAccessibleWidget::childCount() + i;
+    return QAccessibleWidget::indexOfChild(Child);
+}
+
+void TKladusFormAccessible::Announce(const TGameFacts& Before, const TGameFacts& Now) {
+    const bool changed[LabelCount] = {
+        Before.NextFigure != Now.NextFigure || Before.GameOver != Now.GameOver,
+        Before.Score != Now.Score, Before.Lines != Now.Lines, Before.Level != Now.Level, false};
+    for (int i = 0; i < LabelCount; ++i) {
+        if (!changed[i]) continue;
+        QAccessibleEvent event(Labels[i], QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+    if (Before.GameOver != Now.GameOver) {
+        QAccessible::State shown;
+        shown.invisible = true;
+        QAccessibleStateChangeEvent event(Labels[GameOverLabel], shown);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void TKladusFormAccessible::Install() {
+    QAccessible::installFactory([](const QString& Key, QObject* Object) -> QAccessibleInterface* {
+        if (Key != QLatin1String("TKladusForm")) return nullptr;
+        return new TKladusFormAccessible(*static_cast<TKladusForm*>(Object));
+    });
+}
