@@ -18,7 +18,7 @@ test=(
   xvfb xauth x11-utils time openbox
   sway grim wtype
   # what a screen reader reads the game through
-  at-spi2-core dbus-daemon python3-pyatspi
+  at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
   desktop-file-utils appstream appstream-compose lintian file
 )
 case "$need" in

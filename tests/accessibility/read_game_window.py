@@ -1,4 +1,4 @@
-"""Reads the game window as a screen reader does, through AT-SPI.
+"""Reads the game window as a screen reader does, through AT-SPI (its GObject binding).
 
   read_game_window.py enable   tells the session's toolkits that assistive technology is on, as a
                                screen reader does when it starts
