@@ -144,10 +144,10 @@ void TKladusFormAccessible::Announce(const TGameFacts& Before, const TGameFacts&
         QAccessibleEvent event(Labels[i], QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }
+    // The game-over lines appear and go as the frame shows them.
     if (Before.GameOver != Now.GameOver) {
-        QAccessible::State shown;
-        shown.invisible = true;
-        QAccessibleStateChangeEvent event(Labels[GameOverLabel], shown);
+        QAccessibleEvent event(Labels[GameOverLabel],
+                               Now.GameOver ? QAccessible::ObjectShow : QAccessible::ObjectHide);
         QAccessible::updateAccessibility(&event);
     }
 }

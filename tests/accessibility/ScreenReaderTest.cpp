@@ -3,10 +3,12 @@
 #include "XSession.h"
 
 #include <X11/keysym.h>
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -16,15 +18,28 @@ struct TNode {
     bool Showing = false;
 };
 
+FILE* StartReader(const char* Command) {
+    const std::string command =
+        std::string(KLADUS_SYSTEM_PYTHON " " KLADUS_READER " ") + Command + " 2>/dev/null";
+    return popen(command.c_str(), "r");
+}
+
+// The reader's next line, without its end; false at its end.
+bool NextLine(FILE* Reader, std::string& Line) {
+    char buffer[512];
+    if (!std::fgets(buffer, sizeof buffer, Reader)) return false;
+    Line = buffer;
+    if (!Line.empty() && Line.back() == '\n') Line.pop_back();
+    return true;
+}
+
 // What the reader prints: the window, then its children, one a line.
 std::vector<TNode> ReadGameWindow() {
-    const std::string command =
-        std::string(KLADUS_SYSTEM_PYTHON " " KLADUS_READER " read 2>/dev/null");
     std::vector<TNode> nodes;
-    FILE* reader = popen(command.c_str(), "r");
+    FILE* reader = StartReader("read");
     if (!reader) return nodes;
-    char line[512];
-    while (std::fgets(line, sizeof line, reader)) {
+    std::string line;
+    while (NextLine(reader, line)) {
         std::istringstream fields(line);
         TNode node;
         std::string showing;
@@ -69,6 +84,12 @@ protected:
             << "the game window is not on the accessibility bus";
     }
 
+    // Dropped where they enter, the figures stack up to the top within a few dozen drops.
+    void DropUntilGameOver() {
+        for (int drop = 0; drop < 60 && !Labels(ReadGameWindow()).at("GAME").Showing; ++drop)
+            PressKey(X(), XK_space);
+    }
+
     // Reads until Holds is true of the labels.
     bool ReadUntil(const std::function<bool(std::map<std::string, TNode>&)>& Holds) {
         return Eventually([&] { return Holds(Read = Labels(ReadGameWindow())); },
@@ -106,9 +127,7 @@ TEST_F(ScreenReaderTest, ReadsTheWindowAndTheSidePanelOfARunningGame) {
 }
 
 TEST_F(ScreenReaderTest, ReadsGameOverAndTheNewGameAfterIt) {
-    // Dropped where they enter, the figures stack up to the top within a few dozen drops.
-    for (int drop = 0; drop < 60 && !Labels(ReadGameWindow()).at("GAME").Showing; ++drop)
-        PressKey(X(), XK_space);
+    DropUntilGameOver();
     ASSERT_TRUE(ReadUntil([](auto& labels) { return labels.at("GAME").Showing; }));
     EXPECT_EQ(Read.at("GAME").Name, "GAME OVER");
     EXPECT_EQ(Read.at("GAME").Description, "Press enter or click mouse for new game");
@@ -119,6 +138,29 @@ TEST_F(ScreenReaderTest, ReadsGameOverAndTheNewGameAfterIt) {
     ASSERT_TRUE(ReadUntil([](auto& labels) { return !labels.at("GAME").Showing; }));
     EXPECT_TRUE(NamesAFigure(Read.at("Next:"))) << Read.at("Next:").Name;
     EXPECT_EQ(Read.at("Score:").Name, "Score: 0");
+}
+
+// What a screen reader speaks comes from the events: one for each changed text, none for the
+// many frames of a drop that change none.
+TEST_F(ScreenReaderTest, HearsEachChangeOnceAndTheEndOfTheGame) {
+    FILE* listener = StartReader("listen");
+    ASSERT_NE(listener, nullptr);
+    std::string line;
+    ASSERT_TRUE(NextLine(listener, line));
+    ASSERT_EQ(line, "listening");
+    DropUntilGameOver();
+    std::vector<std::string> heard;
+    while (NextLine(listener, line)) heard.push_back(line);
+    pclose(listener);
+
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), "shown\tGAME OVER");
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "name\tNext: "), heard.end());
+    std::set<std::string> scores;
+    for (const std::string& event : heard)
+        if (event.rfind("name\tScore: ", 0) == 0)
+            EXPECT_TRUE(scores.insert(event).second) << "told twice: " << event;
+    EXPECT_FALSE(scores.empty()) << "no score heard while figures were dropped";
 }
 
 } // namespace

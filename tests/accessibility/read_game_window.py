@@ -3,8 +3,11 @@
   read_game_window.py enable   tells the session's toolkits that assistive technology is on, as a
                                screen reader does when it starts
   read_game_window.py read     prints the game window and its children, one a line:
-                               role<TAB>name<TAB>description<TAB>showing|hidden
-Exits with status 3 while no application shows a window named "Kladus".
+                               role<TAB>name<TAB>description<TAB>showing|hidden;
+                               exits with status 3 while no window named "Kladus" is there
+  read_game_window.py listen   prints "listening", then each change it hears, one a line:
+                               name<TAB>new name, or shown<TAB>name; ends when "GAME OVER" is
+                               shown, or after 30 s
 """
 import sys
 
@@ -42,11 +45,31 @@ def read():
     return 3
 
 
+def listen():
+    def heard(event):
+        name = event.source.get_name()
+        if event.type.startswith("object:property-change:accessible-name"):
+            print("name\t" + name, flush=True)
+        elif event.type.startswith("object:state-changed:showing") and event.detail1:
+            print("shown\t" + name, flush=True)
+            if name == "GAME OVER":
+                Atspi.event_quit()
+
+    listener = Atspi.EventListener.new(heard)
+    for kind in ("object:property-change:accessible-name", "object:state-changed:showing"):
+        listener.register(kind)
+    GLib.timeout_add_seconds(30, Atspi.event_quit)
+    print("listening", flush=True)
+    Atspi.event_main()
+
+
 if __name__ == "__main__":
     command = sys.argv[1] if len(sys.argv) > 1 else ""
     if command == "enable":
         enable()
     elif command == "read":
         sys.exit(read())
+    elif command == "listen":
+        listen()
     else:
         sys.exit(__doc__)

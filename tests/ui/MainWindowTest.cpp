@@ -278,7 +278,7 @@ TEST_F(ScreenReaderView, ShowsTheGameOverLinesAndHidesThePreviewAtGameOver) {
               "Press enter or click mouse for new game");
     EXPECT_EQ(Label("Next:")->text(QAccessible::Name), "Next: ");
     const bool shownHeard = std::any_of(Heard.begin(), Heard.end(), [](const THeard& Event) {
-        return Event.Type == QAccessible::StateChanged && Event.Name == "GAME OVER";
+        return Event.Type == QAccessible::ObjectShow && Event.Name == "GAME OVER";
     });
     EXPECT_TRUE(shownHeard);
     QTest::keyClick(&Window, Qt::Key_Return);
