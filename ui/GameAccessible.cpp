@@ -153,8 +153,13 @@ void TKladusFormAccessible::Announce(const TGameFacts& Before, const TGameFacts&
 }
 
 void TKladusFormAccessible::Install() {
-    QAccessible::installFactory([](const QString& Key, QObject* Object) -> QAccessibleInterface* {
-        if (Key != QLatin1String("TKladusForm")) return nullptr;
-        return new TKladusFormAccessible(*static_cast<TKladusForm*>(Object));
-    });
+    static const bool installed = [] {
+        QAccessible::installFactory(
+            [](const QString& Key, QObject* Object) -> QAccessibleInterface* {
+                if (Key != QLatin1String("TKladusForm")) return nullptr;
+                return new TKladusFormAccessible(*static_cast<TKladusForm*>(Object));
+            });
+        return true;
+    }();
+    (void)installed;
 }

@@ -42,7 +42,7 @@ public:
     // Tells listeners which labels the step from Before to Now changed.
     void Announce(const TGameFacts& Before, const TGameFacts& Now);
 
-    // Makes Qt build this interface for the game window.
+    // Makes Qt build this interface for the game window; once a process, however often called.
     static void Install();
 
 private:

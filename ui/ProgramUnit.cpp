@@ -29,8 +29,7 @@ QSize SizeOf(const TRect& Rect) {
 
 TKladusForm::TKladusForm(QWidget* Parent)
     : QWidget(Parent), Form(std::make_unique<Ui::TKladusForm>()) {
-    static const bool accessible = (TKladusFormAccessible::Install(), true);
-    Q_UNUSED(accessible);
+    TKladusFormAccessible::Install();
     Form->setupUi(this);
     setFont(FontFor(font()));
     setWindowIcon(QPixmap(kladus_icon));
