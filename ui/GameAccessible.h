@@ -17,7 +17,6 @@ struct TGameFacts {
 
     static TGameFacts Of(const TKladus& Game);
     bool operator==(const TGameFacts& Other) const;
-    bool operator!=(const TGameFacts& Other) const { return !(*this == Other); }
 };
 
 // The game window as assistive technology sees it (through Qt's accessibility, so AT-SPI on
@@ -49,7 +48,7 @@ private:
     class TLabelAccessible;
 
     TKladusForm& Form;
-    // Owned by Qt's registry of interfaces once registered, so that it can hand out their ids.
+    // Registered with Qt, whose registry owns them and hands out their ids; deleted through it.
     TLabelAccessible* Labels[LabelCount] = {};
     QAccessible::Id LabelIds[LabelCount] = {};
 };
