@@ -21,7 +21,7 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-const char* const Titles[2] = {"-=[KLADUS by moltrek]=-", "bare window"};
+const char* const Titles[2] = {GameCaption, "bare window"};
 
 double Ms(TClock::duration Span) {
     return std::chrono::duration<double, std::milli>(Span).count();

@@ -66,7 +66,7 @@ bool ShowsAFrame(Display* Dpy, XWindow Window) {
 }
 
 XWindow AnyWindowOf(Display* Dpy) {
-    for (const char* title : {"-=[KLADUS by moltrek]=-", "bare window"})
+    for (const char* title : {GameCaption, "bare window"})
         if (XWindow w = FindWindow(Dpy, title)) return w;
     return 0;
 }

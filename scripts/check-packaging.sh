@@ -20,8 +20,8 @@ for f in bin/kladus share/applications/$id.desktop share/metainfo/$id.metainfo.x
          share/man/man6/kladus.6; do
   [ -f "$prefix/$f" ] || { echo "not installed: $f" >&2; exit 1; }
 done
-KLADUS_ICON_THEME=$prefix/share/icons/hicolor "$build/tests/packaging/kladus_icon_tests" \
-  --gtest_brief=1
+# The icons of a `cmake --install` tree are checked by CTest (tests/packaging); those of the
+# package below, once it is installed.
 desktop-file-validate "$prefix/share/applications/$id.desktop"
 appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$id.metainfo.xml"
 appstreamcli compose --no-net --prefix=/ --origin=kladus --result-root="$scratch/catalog" \
@@ -37,7 +37,7 @@ for program in "$prefix/bin/kladus" "$build/app/kladus"; do
     exit 1
   fi
 done
-echo "installed layout, icons and validators: ok"
+echo "installed layout and validators: ok"
 e2e "$prefix/bin/kladus"
 
 bash scripts/build-deb.sh >/dev/null

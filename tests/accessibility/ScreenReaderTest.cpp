@@ -73,8 +73,7 @@ protected:
 
     void SetUp() override {
         Game = std::make_unique<TProgram>(KLADUS_PROGRAM_PATH, Server->Name());
-        const char* title = "-=[KLADUS by moltrek]=-";
-        ASSERT_TRUE(Eventually([&] { return (Window = FindWindow(X(), title)) != 0; },
+        ASSERT_TRUE(Eventually([&] { return (Window = FindWindow(X(), GameCaption)) != 0; },
                                std::chrono::seconds(20)));
         const TGeometry where = GeometryOf(X(), Window);
         MovePointerTo(X(), where.X + 135, where.Y + 250);
@@ -157,9 +156,11 @@ TEST_F(ScreenReaderTest, HearsEachChangeOnceAndTheEndOfTheGame) {
     EXPECT_EQ(heard.back(), "shown\tGAME OVER");
     EXPECT_NE(std::find(heard.begin(), heard.end(), "name\tNext: "), heard.end());
     std::set<std::string> scores;
-    for (const std::string& event : heard)
-        if (event.rfind("name\tScore: ", 0) == 0)
+    for (const std::string& event : heard) {
+        if (event.rfind("name\tScore: ", 0) == 0) {
             EXPECT_TRUE(scores.insert(event).second) << "told twice: " << event;
+        }
+    }
     EXPECT_FALSE(scores.empty()) << "no score heard while figures were dropped";
 }
 

@@ -12,8 +12,6 @@
 
 namespace {
 
-const char* const Title = "-=[KLADUS by moltrek]=-";
-
 std::string ProgramPath() {
     const char* installed = std::getenv("KLADUS_PROGRAM");
     return installed && *installed ? installed : KLADUS_PROGRAM_PATH;
@@ -40,9 +38,9 @@ protected:
 
     void SetUp() override {
         Game = std::make_unique<TProgram>(ProgramPath(), Server->Name());
-        ASSERT_TRUE(Eventually([&] { return (Window = FindWindow(X(), Title)) != 0; },
+        ASSERT_TRUE(Eventually([&] { return (Window = FindWindow(X(), GameCaption)) != 0; },
                                std::chrono::seconds(20)))
-            << "no window titled " << Title;
+            << "no window titled " << GameCaption;
         Where = GeometryOf(X(), Window);
         // The pointer starts over field column 5, which keeps an entering figure where it is.
         PointTo(135, 250);
@@ -187,8 +185,9 @@ TEST_P(HighDensityScreen, ShowsEachFramePixelAsASharpBlockOfWholePixels) {
     SetResources(server.Connection(), GetParam().Resources);
     TProgram game(ProgramPath(), server.Name(), {GetParam().Setting});
     XWindow window = 0;
-    ASSERT_TRUE(Eventually([&] { return (window = FindWindow(server.Connection(), Title)) != 0; },
-                           std::chrono::seconds(20)));
+    ASSERT_TRUE(
+        Eventually([&] { return (window = FindWindow(server.Connection(), GameCaption)) != 0; },
+                   std::chrono::seconds(20)));
     EXPECT_EQ(GeometryOf(server.Connection(), window).Width, f * 377);
     QImage shot;
     ASSERT_TRUE(Eventually(

@@ -9,8 +9,6 @@
 
 namespace {
 
-const char* const Title = "-=[KLADUS by moltrek]=-";
-
 std::string ProgramPath() {
     const char* installed = std::getenv("KLADUS_PROGRAM");
     return installed && *installed ? installed : KLADUS_PROGRAM_PATH;
@@ -36,7 +34,7 @@ protected:
         Game = std::make_unique<TProgram>(
             ProgramPath(), Server->Name(),
             std::vector<std::string>{"QT_SCALE_FACTOR=" + std::to_string(GetParam().Factor)});
-        ASSERT_TRUE(Eventually([&] { return (Window = FindWindow(X(), Title)) != 0; },
+        ASSERT_TRUE(Eventually([&] { return (Window = FindWindow(X(), GameCaption)) != 0; },
                                std::chrono::seconds(20)));
         // Framed, and the frame told: the title bar lies above the client area.
         ASSERT_TRUE(Eventually([&] { return Frame().top() < Client().top(); }));

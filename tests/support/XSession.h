@@ -13,6 +13,9 @@ struct _XDisplay;
 using Display = _XDisplay;
 using XWindow = unsigned long;
 
+// The game window's caption, by which the tests and probes find it on the server.
+inline const char* const GameCaption = "-=[KLADUS by moltrek]=-";
+
 // A private X server for one test suite: Xvfb on a display that no one else uses.
 class TXServer {
 public:
