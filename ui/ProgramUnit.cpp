@@ -103,6 +103,8 @@ void TKladusForm::FrameArrived() {
     if (now == Announced) return;
     const TGameFacts before = Announced;
     Announced = now;
+    // Without assistive technology there is no one to tell, and no interface need be built.
+    if (!QAccessible::isActive()) return;
     if (auto* window =
             dynamic_cast<TKladusFormAccessible*>(QAccessible::queryAccessibleInterface(this)))
         window->Announce(before, now);
