@@ -1,7 +1,7 @@
 # Shortcuts once the set-up has run (a fresh machine has no make: start with scripts/play.sh or
 # scripts/test.sh, which install it with everything else).
 
-.PHONY: run test build bench fuzz deb clean
+.PHONY: run test build windows bench fuzz deb clean
 
 run:
 	@bash scripts/play.sh
@@ -13,6 +13,13 @@ build:
 	@bash scripts/install-deps.sh test
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release
+
+# The Windows build (mingw-w64), its tests run under Wine.
+windows:
+	@bash scripts/install-deps.sh test
+	@cmake --preset windows >/dev/null
+	@cmake --build --preset windows
+	@ctest --preset windows -j $$(nproc)
 
 bench: build
 	@bash bench/run-benchmarks.sh build/release

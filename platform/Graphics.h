@@ -3,9 +3,8 @@
 #include "Colors.h"
 #include "Object.h"
 
-#include <QImage>
+#include <memory>
 #include <string>
-#include <vector>
 
 class TBitmap;
 
@@ -32,8 +31,15 @@ struct TFont {
 // a surface of a window derives from it and shows what is drawn on it.
 class TCanvas : public TObject {
 public:
-    // Surface may be null for a canvas that only receives whole images through Draw.
-    explicit TCanvas(QImage* Surface);
+    // What the system draws with: an image's pixels, or a window's device. Each system's folder
+    // defines it; elsewhere it is only passed along.
+    struct TDevice;
+
+    // A canvas with no device draws nothing; a surface that only receives whole images through
+    // Draw overrides it.
+    TCanvas();
+    explicit TCanvas(std::unique_ptr<TDevice> Device);
+    ~TCanvas() override;
 
     TPen Pen;
     TBrush Brush;
@@ -50,39 +56,28 @@ public:
     // Copies a whole image with its top-left at X, Y.
     virtual void Draw(int X, int Y, const TBitmap& Graphic);
 
+    TDevice* Device() const { return FDevice.get(); }
+
 private:
-    // A text as drawn once with a font and brush: its pixels, transparent where neither ink nor
-    // box is, with a margin for glyphs that reach outside their cell.
-    struct TInk {
-        TFont Font;
-        TBrush Brush;
-        std::string Text;
-        QImage Picture;
-    };
-
-    void Fill(int X1, int Y1, int X2, int Y2, TColor Color);
-    const QImage& InkOf(const std::string& Text);
-    void Stamp(int X, int Y, const QImage& Picture);
-
-    QImage* Surface;
-    // A frame writes the same few texts again and again; shaping them each time would cost more
-    // than the rest of the frame.
-    std::vector<TInk> Inks;
+    std::unique_ptr<TDevice> FDevice;
 };
 
-// An off-screen image with its own canvas, white at first.
+// An off-screen image with its own canvas, white at first. Only the 16 standard colours are ever
+// drawn into it.
 class TBitmap final : public TObject {
 public:
-    // 32-bit pixels, so that copies between such bitmaps are plain memory moves; only the 16
-    // standard colours are ever drawn into them.
     TBitmap(int Width, int Height);
 
-    int Width() const { return Pixels.width(); }
-    int Height() const { return Pixels.height(); }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
     TCanvas& Canvas() { return Surface; }
-    const QImage& Image() const { return Pixels; }
+    const TCanvas& Canvas() const { return Surface; }
+
+    // The colour of one pixel inside the image.
+    TColor Pixel(int X, int Y) const;
 
 private:
-    QImage Pixels;
-    TCanvas Surface{&Pixels};
+    int FWidth;
+    int FHeight;
+    TCanvas Surface;
 };

@@ -2,27 +2,31 @@
 
 #include "Object.h"
 
-#include <QTimer>
 #include <functional>
+#include <memory>
 
 // A periodic timer whose ticks arrive through the event loop of the program's thread, never
 // during another handler.
 class TTimer final : public TObject {
 public:
     TTimer();
+    ~TTimer() override;
 
-    bool Enabled() const { return Clock.isActive(); }
+    bool Enabled() const;
     void SetEnabled(bool Value);
 
-    int Interval() const { return Clock.interval(); }
+    int Interval() const;
     // Changing the period of a running timer restarts its count.
     void SetInterval(int Milliseconds);
 
     // Milliseconds until the next tick, or -1 while stopped.
-    int RemainingTime() const { return Clock.remainingTime(); }
+    int RemainingTime() const;
 
     std::function<void()> OnTimer;
 
+    // The system's clock behind the timer; each system's folder defines it.
+    struct TClock;
+
 private:
-    QTimer Clock;
+    std::unique_ptr<TClock> Clock;
 };

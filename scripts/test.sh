@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The test command, from nothing on Debian 12: installs what is missing, then runs every test: the optimised build (with each benchmark smoke-run once), the same suite built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzz run over the engine.
+# The test command, from nothing on Debian 12: installs what is missing, then runs every test: the
+# optimised build (with each benchmark smoke-run once), the same suite built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, the Windows build's tests under Wine, a bounded
+# fuzz run over the engine, and the packaging checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
@@ -18,6 +20,11 @@ echo "== sanitizer build and tests"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+
+echo "== Windows build, its tests under Wine"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+ctest --preset windows -j "$jobs"
 
 echo "== engine fuzzer, ${KLADUS_FUZZ_SECONDS:-60} s"
 bash scripts/fuzz.sh "${KLADUS_FUZZ_SECONDS:-60}"

@@ -1,7 +1,7 @@
 #include "ProgramUnit.h"
 
-#include "ClipCursor.h"
 #include "Faces.h"
+#include "Placement.h"
 #include "ScreenCentre.h"
 #include "SetupUnit.h"
 #include "VirtualKeys.h"
@@ -70,11 +70,11 @@ void TKladusForm::FormDestroy() {
 void TKladusForm::FormActivate() {
     const TRect area = OuterRect(*windowHandle());
     ConfinedWithoutFrame = SizeOf(area) == size() * devicePixelRatioF();
-    ClipCursor(*windowHandle(), &area);
+    ClipCursor(&area);
 }
 
 void TKladusForm::ReleasePointer() {
-    if (windowHandle()) ClipCursor(*windowHandle(), nullptr);
+    ClipCursor(nullptr);
 }
 
 void TKladusForm::PlacementChanged() {

@@ -1,15 +1,17 @@
 #include "WindowCanvas.h"
 
+#include "Device.h"
+
 #include <QPainter>
 #include <QWidget>
 #include <utility>
 
 TWindowCanvas::TWindowCanvas(QWidget& Window, std::function<void()> FrameArrived)
-    : TCanvas(nullptr), Window(Window), FrameArrived(std::move(FrameArrived)) {}
+    : Window(Window), FrameArrived(std::move(FrameArrived)) {}
 
 void TWindowCanvas::Draw(int X, int Y, const TBitmap& Graphic) {
     if (Painter) {
-        Painter->drawImage(X, Y, Graphic.Image());
+        Painter->drawImage(X, Y, ImageOf(Graphic));
         return;
     }
     // The paint event asks the engine for the same, unchanged frame.

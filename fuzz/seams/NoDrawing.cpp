@@ -2,7 +2,11 @@
 // that the fuzzer's time goes to the game's rules instead of to composing frames.
 #include "Graphics.h"
 
-TCanvas::TCanvas(QImage* Surface) : Surface(Surface) {}
+struct TCanvas::TDevice {};
+
+TCanvas::TCanvas() = default;
+TCanvas::TCanvas(std::unique_ptr<TDevice> Device) : FDevice(std::move(Device)) {}
+TCanvas::~TCanvas() = default;
 
 void TCanvas::Rectangle(int, int, int, int) {}
 void TCanvas::TextOut(int, int, const std::string&) {}
@@ -10,4 +14,8 @@ void TCanvas::PatBltWhiteness(int, int, int, int) {}
 void TCanvas::SetPixel(int, int, TColor) {}
 void TCanvas::Draw(int, int, const TBitmap&) {}
 
-TBitmap::TBitmap(int Width, int Height) : Pixels(Width, Height, QImage::Format_RGB32) {}
+TBitmap::TBitmap(int Width, int Height) : FWidth(Width), FHeight(Height) {}
+
+TColor TBitmap::Pixel(int, int) const {
+    return clWhite;
+}

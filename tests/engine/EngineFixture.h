@@ -4,24 +4,17 @@
 #include "KladusUnit.h"
 #include "Random.h"
 
-#include <QImage>
-#include <cstring>
 #include <gtest/gtest.h>
 
 // A surface that keeps the frames the engine copies to it, the only way tests see a redraw.
 class TFrameRecorder final : public TCanvas {
 public:
-    TFrameRecorder() : TCanvas(nullptr) {}
-    void Draw(int, int, const TBitmap& Graphic) override {
+    void Draw(int X, int Y, const TBitmap& Graphic) override {
         ++Frames;
-        // Into the same storage each time: a new image per frame would dominate long tests.
-        const QImage& frame = Graphic.Image();
-        if (Last.size() != frame.size() || Last.format() != frame.format())
-            Last = QImage(frame.size(), frame.format());
-        std::memcpy(Last.bits(), frame.constBits(), static_cast<size_t>(frame.sizeInBytes()));
+        Last.Canvas().Draw(X, Y, Graphic);
     }
     int Frames = 0;
-    QImage Last;
+    TBitmap Last{376, 501};
 };
 
 // An engine on a recording surface with a fixed seed, so that every run plays the same game.

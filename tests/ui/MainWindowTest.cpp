@@ -1,3 +1,4 @@
+#include "Device.h"
 #include "GameOver.h"
 #include "ProgramUnit.h"
 #include "SetupUnit.h"
@@ -29,7 +30,7 @@ protected:
     bool ShowsTheLastFrame() {
         QImage shown =
             Window.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(0, 0, 376, 501);
-        QImage frame = Game().Buffer().Image().copy();
+        QImage frame = ImageOf(Game().Buffer()).copy();
         const QRect button = Window.SetupBtn()->geometry();
         for (QImage* image : {&shown, &frame})
             for (int y = button.top(); y <= std::min(button.bottom(), 500); ++y)
@@ -184,7 +185,7 @@ TEST_F(MainWindowTest, PaintEventShowsTheLastFrameWithoutComposingANewOne) {
     Game().FieldCell(0, 19) = 7; // not yet redrawn
     Window.repaint();
     EXPECT_TRUE(ShowsTheLastFrame());
-    EXPECT_NE(Game().Buffer().Image().pixel(12, 487) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_NE(Game().Buffer().Pixel(12, 487), clRed);
 }
 
 TEST_F(MainWindowTest, SettingsWindowShowsModallyAndCloses) {

@@ -66,14 +66,15 @@ const char* WhyNotHeld() {
     return Constraints() ? nullptr : "this Wayland compositor offers no pointer confinement";
 }
 
-void Confine(QWindow& Window, const TRect* Rect) {
+void Confine(QWindow* Window, const TRect* Rect) {
     if (Held) {
         zwp_confined_pointer_v1_destroy(Held);
         Held = nullptr;
     }
+    if (!Window) return;
     // The surface is replaced on every hide and show: it is asked for anew each time.
     auto* surface = static_cast<wl_surface*>(
-        qGuiApp->platformNativeInterface()->nativeResourceForWindow("surface", &Window));
+        qGuiApp->platformNativeInterface()->nativeResourceForWindow("surface", Window));
     auto* pointer = static_cast<wl_pointer*>(Native("wl_pointer"));
     if (Rect && Constraints() && surface && pointer)
         // No region: the whole surface, Qt's own title bar included where it draws one.

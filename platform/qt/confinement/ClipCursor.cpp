@@ -1,5 +1,4 @@
-#include "ClipCursor.h"
-
+#include "Placement.h"
 #include "WaylandConfinement.h"
 #include "X11Confinement.h"
 
@@ -29,15 +28,18 @@ QMargins FrameMargins(QWindow& Window) {
     return {};
 }
 
-void ClipCursor(QWindow& Window, const TRect* Rect) {
+void ClipCursor(const TRect* Rect) {
     if (X11Confinement::Available()) {
         if (Rect) SayOnce(X11Confinement::WhyNotHeld());
         X11Confinement::Confine(Rect);
         return;
     }
     if (WaylandConfinement::Available()) {
+        // A window knows no place on a Wayland screen: the pointer is held to the surface of the
+        // window that is active, whose outer rectangle Rect is.
+        QWindow* active = QGuiApplication::focusWindow();
         if (Rect) SayOnce(WaylandConfinement::WhyNotHeld());
-        WaylandConfinement::Confine(Window, Rect);
+        WaylandConfinement::Confine(active, Rect);
         return;
     }
     if (Rect && QGuiApplication::platformName() != "offscreen")

@@ -1,5 +1,4 @@
-#include "Graphics.h"
-
+#include "Device.h"
 #include "Faces.h"
 
 #include <QFontMetrics>
@@ -24,46 +23,24 @@ bool SameFont(const TFont& A, const TFont& B) {
     return A.Name == B.Name && A.Size == B.Size && A.Style == B.Style;
 }
 
-} // namespace
-
-TCanvas::TCanvas(QImage* Surface) : Surface(Surface) {}
-
-void TCanvas::Fill(int X1, int Y1, int X2, int Y2, TColor Color) {
-    if (!Surface) return;
+void Fill(QImage& Image, int X1, int Y1, int X2, int Y2, TColor Color) {
     X1 = std::max(X1, 0);
     Y1 = std::max(Y1, 0);
-    X2 = std::min(X2, Surface->width());
-    Y2 = std::min(Y2, Surface->height());
+    X2 = std::min(X2, Image.width());
+    Y2 = std::min(Y2, Image.height());
     if (X1 >= X2 || Y1 >= Y2) return;
-    const qsizetype stride = Surface->bytesPerLine();
+    const qsizetype stride = Image.bytesPerLine();
     // One row is filled pixel by pixel; the others are copies of it, which run at memory speed.
-    uchar* first = Surface->bits() + Y1 * stride + X1 * sizeof(QRgb);
+    uchar* first = Image.bits() + Y1 * stride + X1 * sizeof(QRgb);
     std::fill_n(reinterpret_cast<QRgb*>(first), X2 - X1, Opaque(Color));
     const size_t bytes = static_cast<size_t>(X2 - X1) * sizeof(QRgb);
     for (uchar* line = first + stride; line < first + (Y2 - Y1) * stride; line += stride)
         std::memcpy(line, first, bytes);
 }
 
-void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
-    if (X2 <= X1 || Y2 <= Y1) return;
-    if (Brush.Style == bsSolid) Fill(X1 + 1, Y1 + 1, X2 - 1, Y2 - 1, Brush.Color);
-    Fill(X1, Y1, X2, Y1 + 1, Pen.Color);
-    Fill(X1, Y2 - 1, X2, Y2, Pen.Color);
-    Fill(X1, Y1, X1 + 1, Y2, Pen.Color);
-    Fill(X2 - 1, Y1, X2, Y2, Pen.Color);
-}
-
-void TCanvas::PatBltWhiteness(int X, int Y, int Width, int Height) {
-    Fill(X, Y, X + Width, Y + Height, clWhite);
-}
-
-void TCanvas::SetPixel(int X, int Y, TColor Color) {
-    if (!Surface || !Surface->valid(X, Y)) return;
-    reinterpret_cast<QRgb*>(Surface->scanLine(Y))[X] = Opaque(Color);
-}
-
-const QImage& TCanvas::InkOf(const std::string& Text) {
-    for (const TInk& ink : Inks)
+const QImage& InkOf(TCanvas::TDevice& Device, const TFont& Font, const TBrush& Brush,
+                    const std::string& Text) {
+    for (const TCanvas::TDevice::TInk& ink : Device.Inks)
         if (ink.Text == Text && SameFont(ink.Font, Font) && ink.Font.Color == Font.Color &&
             ink.Brush.Style == Brush.Style &&
             (Brush.Style == bsClear || ink.Brush.Color == Brush.Color))
@@ -87,38 +64,75 @@ const QImage& TCanvas::InkOf(const std::string& Text) {
         painter.setPen(QColor::fromRgb(Opaque(Font.Color)));
         painter.drawText(cell.x(), cell.y() + metrics.ascent(), text);
     }
-    if (Inks.size() == MaxInks) Inks.erase(Inks.begin());
-    Inks.push_back({Font, Brush, Text, std::move(picture)});
-    return Inks.back().Picture;
+    if (Device.Inks.size() == MaxInks) Device.Inks.erase(Device.Inks.begin());
+    Device.Inks.push_back({Font, Brush, Text, std::move(picture)});
+    return Device.Inks.back().Picture;
 }
 
-void TCanvas::Stamp(int X, int Y, const QImage& Picture) {
+void Stamp(QImage& Image, int X, int Y, const QImage& Picture) {
     const int x1 = std::max(X, 0), y1 = std::max(Y, 0);
-    const int x2 = std::min(X + Picture.width(), Surface->width());
-    const int y2 = std::min(Y + Picture.height(), Surface->height());
+    const int x2 = std::min(X + Picture.width(), Image.width());
+    const int y2 = std::min(Y + Picture.height(), Image.height());
     for (int y = y1; y < y2; ++y) {
         const auto* from = reinterpret_cast<const QRgb*>(Picture.constScanLine(y - Y)) - X;
-        auto* to = reinterpret_cast<QRgb*>(Surface->scanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(Image.scanLine(y));
         for (int x = x1; x < x2; ++x)
             if (qAlpha(from[x])) to[x] = from[x];
     }
 }
 
+} // namespace
+
+TCanvas::TDevice::TDevice(int Width, int Height) : Image(Width, Height, QImage::Format_RGB32) {
+    Image.setDotsPerMeterX(DotsPerMeterAt96Dpi);
+    Image.setDotsPerMeterY(DotsPerMeterAt96Dpi);
+}
+
+const QImage& ImageOf(const TBitmap& Bitmap) {
+    return Bitmap.Canvas().Device()->Image;
+}
+
+TCanvas::TCanvas() = default;
+
+TCanvas::TCanvas(std::unique_ptr<TDevice> Device) : FDevice(std::move(Device)) {}
+
+TCanvas::~TCanvas() = default;
+
+void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
+    if (!FDevice || X2 <= X1 || Y2 <= Y1) return;
+    QImage& image = FDevice->Image;
+    if (Brush.Style == bsSolid) Fill(image, X1 + 1, Y1 + 1, X2 - 1, Y2 - 1, Brush.Color);
+    Fill(image, X1, Y1, X2, Y1 + 1, Pen.Color);
+    Fill(image, X1, Y2 - 1, X2, Y2, Pen.Color);
+    Fill(image, X1, Y1, X1 + 1, Y2, Pen.Color);
+    Fill(image, X2 - 1, Y1, X2, Y2, Pen.Color);
+}
+
+void TCanvas::PatBltWhiteness(int X, int Y, int Width, int Height) {
+    if (FDevice) Fill(FDevice->Image, X, Y, X + Width, Y + Height, clWhite);
+}
+
+void TCanvas::SetPixel(int X, int Y, TColor Color) {
+    if (!FDevice || !FDevice->Image.valid(X, Y)) return;
+    reinterpret_cast<QRgb*>(FDevice->Image.scanLine(Y))[X] = Opaque(Color);
+}
+
 void TCanvas::TextOut(int X, int Y, const std::string& Text) {
-    if (!Surface) return;
-    Stamp(X - InkMargin, Y - InkMargin, InkOf(Text));
+    if (!FDevice) return;
+    Stamp(FDevice->Image, X - InkMargin, Y - InkMargin, InkOf(*FDevice, Font, Brush, Text));
 }
 
 void TCanvas::Draw(int X, int Y, const TBitmap& Graphic) {
-    if (!Surface) return;
-    const QImage& source = Graphic.Image();
+    if (!FDevice) return;
+    QImage& target = FDevice->Image;
+    const QImage& source = ImageOf(Graphic);
     const int x1 = std::max(X, 0), y1 = std::max(Y, 0);
-    const int x2 = std::min(X + source.width(), Surface->width());
-    const int y2 = std::min(Y + source.height(), Surface->height());
+    const int x2 = std::min(X + source.width(), target.width());
+    const int y2 = std::min(Y + source.height(), target.height());
     if (x1 >= x2 || y1 >= y2) return;
-    const qsizetype fromStride = source.bytesPerLine(), toStride = Surface->bytesPerLine();
+    const qsizetype fromStride = source.bytesPerLine(), toStride = target.bytesPerLine();
     const uchar* from = source.constBits() + (y1 - Y) * fromStride + (x1 - X) * sizeof(QRgb);
-    uchar* to = Surface->bits() + y1 * toStride + x1 * sizeof(QRgb);
+    uchar* to = target.bits() + y1 * toStride + x1 * sizeof(QRgb);
     const size_t bytes = static_cast<size_t>(x2 - x1) * sizeof(QRgb);
     if (bytes == static_cast<size_t>(fromStride) && fromStride == toStride) {
         std::memcpy(to, from, bytes * static_cast<size_t>(y2 - y1)); // whole rows: one block
@@ -127,8 +141,11 @@ void TCanvas::Draw(int X, int Y, const TBitmap& Graphic) {
     for (int y = y1; y < y2; ++y, from += fromStride, to += toStride) std::memcpy(to, from, bytes);
 }
 
-TBitmap::TBitmap(int Width, int Height) : Pixels(Width, Height, QImage::Format_RGB32) {
-    Pixels.setDotsPerMeterX(DotsPerMeterAt96Dpi);
-    Pixels.setDotsPerMeterY(DotsPerMeterAt96Dpi);
+TBitmap::TBitmap(int Width, int Height)
+    : FWidth(Width), FHeight(Height), Surface(std::make_unique<TCanvas::TDevice>(Width, Height)) {
     Surface.PatBltWhiteness(0, 0, Width, Height);
+}
+
+TColor TBitmap::Pixel(int X, int Y) const {
+    return Surface.Device()->Image.pixel(X, Y) & 0xFFFFFF;
 }

@@ -2,6 +2,8 @@
 
 #include "ClipCursor.h"
 
+class QWindow;
+
 // Pointer confinement on a Wayland compositor: the pointer-constraints protocol, confining the
 // pointer to the whole of the window's surface.
 namespace WaylandConfinement {
@@ -10,6 +12,7 @@ namespace WaylandConfinement {
 bool Available();
 // Why the compositor cannot hold the pointer, or null where it can.
 const char* WhyNotHeld();
-void Confine(QWindow& Window, const TRect* Rect);
+// Holds the pointer to Window's surface while Rect is set; a null Rect lets it go.
+void Confine(QWindow* Window, const TRect* Rect);
 
 } // namespace WaylandConfinement

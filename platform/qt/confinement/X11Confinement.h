@@ -3,6 +3,9 @@
 #include "ClipCursor.h"
 
 #include <QMargins>
+#include <functional>
+
+class QWindow;
 
 // Pointer confinement on an X server: XFixes pointer barriers along the outer rectangle.
 namespace X11Confinement {

@@ -1,0 +1,102 @@
+#include "Device.h"
+#include "Faces.h"
+#include "Pixels.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct TTextCase {
+    TFont Font;
+    const char* Text;
+};
+
+// The game's own texts in their faces. They are drawn once and then reused: the reuse must be
+// what drawing them would give.
+const TTextCase GameTexts[] = {
+    {{"Tahoma", 12, clBlack, fsBold}, "Score: 90"},
+    {{"Tahoma", 12, clBlack, fsBold}, "Next: "},
+    {{"Tahoma", 12, clBlack, fsBold}, "Lines: 1234567890"},
+    {{"Tahoma", 12, clBlack, fsBold}, "Level: 12"},
+    {{"Georgia", 30, clRed, fsNormal}, "GAME OVER"},
+    {{"Arial", 10, clBlack, fsNormal}, "Press enter or click mouse for new game"},
+};
+
+class NamedFace : public ::testing::TestWithParam<TFace> {};
+
+// The face drawn for each named one is the table's, never whatever fontconfig falls back on.
+TEST_P(NamedFace, IsDrawnInTheFaceTheTableNames) {
+    const TFace& face = GetParam();
+    for (const QFont::Weight weight : {QFont::Normal, QFont::Bold}) {
+        const QFontInfo drawn(QFont(FaceFor(face.Named), 12, weight));
+        EXPECT_EQ(drawn.family().toStdString(), face.Used)
+            << face.Used << " is missing: install the package " << face.Package;
+        EXPECT_EQ(drawn.bold(), weight == QFont::Bold) << face.Used;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Canvas, NamedFace, ::testing::ValuesIn(Faces), [](const auto& info) {
+    std::string name = info.param.Named;
+    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+    return name;
+});
+
+TEST(Canvas, TextOutGivesWhatThePainterDrawsWhereverItStands) {
+    for (const TTextCase& sample : GameTexts)
+        for (TBrushStyle style : {bsClear, bsSolid}) {
+            TBitmap canvas(560, 60), painted(560, 60);
+            TCanvas& surface = canvas.Canvas();
+            surface.Font = sample.Font;
+            surface.Brush = {clYellow, style};
+            surface.TextOut(40, 12, sample.Text);
+            surface.TextOut(3, 2, sample.Text); // from the cache
+
+            QImage expected = ImageOf(painted);
+            QFont font(FaceFor(sample.Font.Name), sample.Font.Size,
+                       sample.Font.Style == fsBold ? QFont::Bold : QFont::Normal);
+            font.setStyleStrategy(QFont::NoAntialias);
+            const QFontMetrics metrics(font, &expected);
+            QPainter painter(&expected);
+            painter.setFont(font);
+            painter.setPen(QColor::fromRgb(0xFF000000u | sample.Font.Color));
+            for (QPoint at : {QPoint(40, 12), QPoint(3, 2)}) {
+                if (style == bsSolid)
+                    painter.fillRect(
+                        QRect(at, QSize(metrics.horizontalAdvance(sample.Text), metrics.height())),
+                        QColor(Qt::yellow));
+                painter.drawText(at.x(), at.y() + metrics.ascent(), sample.Text);
+            }
+            painter.end();
+            EXPECT_EQ(ImageOf(canvas), expected.convertToFormat(QImage::Format_RGB32))
+                << sample.Text << ", brush " << style;
+        }
+}
+
+// The face drawn for the panel's bold Tahoma looks bold at 16 pixels: stems of two pixels or
+// more, as most runs of ink are. (Wine's free Tahoma Bold has stems of one.)
+TEST(Canvas, PanelFaceLooksBold) {
+    TBitmap bitmap(200, 30);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Font = {"Tahoma", 12, clBlack, fsBold};
+    canvas.Brush.Style = bsClear;
+    canvas.TextOut(5, 5, "Score: 999999");
+    const TInk ink = InkOf(bitmap, clBlack, 0, 0, 200, 30);
+    ASSERT_TRUE(ink.Found());
+    std::vector<int> runs;
+    for (int row = ink.Top; row <= ink.Bottom; ++row)
+        for (int x = ink.Left, run = 0; x <= ink.Right + 1; ++x)
+            if (x <= ink.Right && bitmap.Pixel(x, row) == clBlack)
+                ++run;
+            else if (run)
+                runs.push_back(std::exchange(run, 0));
+    std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
+    EXPECT_GE(runs[runs.size() / 2], 2) << "thin stems";
+}
+
+} // namespace
