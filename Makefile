@@ -1,7 +1,7 @@
 # Shortcuts once the set-up has run (a fresh machine has no make: start with scripts/play.sh or
 # scripts/test.sh, which install it with everything else).
 
-.PHONY: run test build windows bench fuzz deb clean
+.PHONY: run test build windows windows-build bench fuzz deb clean
 
 run:
 	@bash scripts/play.sh
@@ -15,13 +15,15 @@ build:
 	@cmake --build --preset release
 
 # The Windows build (mingw-w64), its tests run under Wine.
-windows:
+windows: windows-build
+	@ctest --preset windows -j $$(nproc)
+
+windows-build:
 	@bash scripts/install-deps.sh test
 	@cmake --preset windows >/dev/null
 	@cmake --build --preset windows
-	@ctest --preset windows -j $$(nproc)
 
-bench: build
+bench: build windows-build
 	@bash bench/run-benchmarks.sh build/release
 
 fuzz:

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The benchmark command: frame-path medians with their ratios to one frame memcpy, then the
-# whole program's start-up, memory and idle CPU, its key-to-screen times, a drop's frames and its
-# CPU under keys, each beside a bare Qt window; then the rules fuzzer's pace.
+# The benchmark command: frame-path medians with their ratios to one frame memcpy (on Linux, then
+# the Windows build under Wine), then the whole program's start-up, memory and idle CPU, its
+# key-to-screen times, a drop's frames and its CPU under keys, each beside a bare Qt window; then
+# the rules fuzzer's pace.
 set -euo pipefail
 build=${1:-build/release}
 # Outside a desktop session Qt warns that it has no runtime directory: lend it a private one.
@@ -12,6 +13,12 @@ if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
 fi
 QT_QPA_PLATFORM=offscreen "$build/bench/kladus_frame_bench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true
+echo
+# The same scenes on the Windows platform layer, under Wine.
+echo "Windows build, under Wine:"
+windows=build/windows
+env WINEPREFIX="$PWD/$windows/wine" WINEDEBUG=-all /usr/lib/wine/wine64 \
+  "$windows/bench/kladus_frame_bench.exe" </dev/null
 echo
 # A round takes a fraction of a second; on this shared machine the first-frame ratio of 15 rounds
 # wandered from 1.11 x to 1.36 x between runs, that of 61 rounds from 1.19 x to 1.22 x.
