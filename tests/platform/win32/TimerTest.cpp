@@ -1,5 +1,5 @@
-#include "Gdi.h"
 #include "Timer.h"
+#include "Gdi.h"
 
 #include <gtest/gtest.h>
 
