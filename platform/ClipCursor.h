@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // A rectangle in the window system's own pixels; Right and Bottom lie just outside it.
 struct TRect {
     int Left = 0;
@@ -13,3 +15,9 @@ struct TRect {
 // system can move it; where the session offers no way to confine, the pointer stays free and the
 // program says so once on standard error.
 void ClipCursor(const TRect* Rect);
+
+// Frees the pointer. Beside <windows.h>, whose ClipCursor takes a pointer too, a bare nullptr
+// would name either.
+inline void ClipCursor(std::nullptr_t) {
+    ClipCursor(static_cast<const TRect*>(nullptr));
+}
