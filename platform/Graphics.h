@@ -27,6 +27,11 @@ struct TFont {
     TFontStyle Style = fsNormal;
 };
 
+// The same face, size and style: what a system makes one font of, whatever the colour.
+inline bool SameFace(const TFont& A, const TFont& B) {
+    return A.Name == B.Name && A.Size == B.Size && A.Style == B.Style;
+}
+
 // A drawing surface with a pen, a brush and a font. Over an image it draws into the image's pixels;
 // a surface of a window derives from it and shows what is drawn on it.
 class TCanvas : public TObject {

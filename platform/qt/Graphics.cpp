@@ -19,10 +19,6 @@ QRgb Opaque(TColor Color) {
 constexpr int InkMargin = 4;
 constexpr size_t MaxInks = 16;
 
-bool SameFont(const TFont& A, const TFont& B) {
-    return A.Name == B.Name && A.Size == B.Size && A.Style == B.Style;
-}
-
 void Fill(QImage& Image, int X1, int Y1, int X2, int Y2, TColor Color) {
     X1 = std::max(X1, 0);
     Y1 = std::max(Y1, 0);
@@ -41,7 +37,7 @@ void Fill(QImage& Image, int X1, int Y1, int X2, int Y2, TColor Color) {
 const QImage& InkOf(TCanvas::TDevice& Device, const TFont& Font, const TBrush& Brush,
                     const std::string& Text) {
     for (const TCanvas::TDevice::TInk& ink : Device.Inks)
-        if (ink.Text == Text && SameFont(ink.Font, Font) && ink.Font.Color == Font.Color &&
+        if (ink.Text == Text && SameFace(ink.Font, Font) && ink.Font.Color == Font.Color &&
             ink.Brush.Style == Brush.Style &&
             (Brush.Style == bsClear || ink.Brush.Color == Brush.Color))
             return ink.Picture;

@@ -7,14 +7,12 @@
 #include <utility>
 #include <vector>
 
-// On Windows a canvas draws through a device context. A bitmap's is a memory context holding a
-// DIB section of 32 bits a pixel: the game's 225 copies a frame run 2.6 times as fast between such
-// images as between images of 16 colours, whose pixels share bytes (measured by the frame
+// On Windows a canvas draws through a device context: a bitmap's is a memory context holding a
+// DIB section of 32 bits a pixel. A busy frame, 225 cell copies, is drawn 2.6 times as fast
+// between such images as between images of 16 colours, whose pixels share bytes (the frame
 // benchmark under Wine). Only the 16 standard colours are drawn into it, text without
-// antialiasing. A window's context is the window's own.
+// antialiasing.
 struct TCanvas::TDevice {
-    // A device over Dc, which its owner keeps and frees.
-    explicit TDevice(HDC Dc);
     // A memory context with a new image of Width x Height.
     TDevice(int Width, int Height);
     ~TDevice();
@@ -26,8 +24,8 @@ struct TCanvas::TDevice {
     HFONT FontOf(const TFont& Font);
 
     HDC Dc;
-    // The image's pixels, 0x00RRGGBB, top row first; null over a window.
     HBITMAP Image = nullptr;
+    // The image's pixels, 0x00RRGGBB, top row first.
     std::uint32_t* Bits = nullptr;
 
 private:

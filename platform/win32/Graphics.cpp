@@ -9,10 +9,6 @@ namespace {
 // scaled, so its texts keep their room: 12 points are 16 pixels.
 constexpr int FrameDotsPerInch = 96;
 
-bool SameFont(const TFont& A, const TFont& B) {
-    return A.Name == B.Name && A.Size == B.Size && A.Style == B.Style;
-}
-
 std::wstring Utf16(const std::string& Text) {
     if (Text.empty()) return {};
     const int length =
@@ -34,8 +30,6 @@ THandle Cached(std::vector<std::pair<TKey, THandle>>& Made, const TKey& Key, TSa
 }
 
 } // namespace
-
-TCanvas::TDevice::TDevice(HDC Dc) : Dc(Dc) {}
 
 TCanvas::TDevice::TDevice(int Width, int Height) : Dc(CreateCompatibleDC(nullptr)) {
     BITMAPINFO info{};
@@ -59,7 +53,6 @@ TCanvas::TDevice::~TDevice() {
     for (const auto& made : Pens) DeleteObject(made.second);
     for (const auto& made : Brushes) DeleteObject(made.second);
     for (const auto& made : Fonts) DeleteObject(made.second);
-    if (!Image) return;
     SelectObject(Dc, FormerImage);
     DeleteObject(Image);
     DeleteDC(Dc);
@@ -76,7 +69,7 @@ HBRUSH TCanvas::TDevice::BrushOf(TColor Color) {
 }
 
 HFONT TCanvas::TDevice::FontOf(const TFont& Font) {
-    return Cached(Fonts, Font, SameFont, [&Font] {
+    return Cached(Fonts, Font, SameFace, [&Font] {
         // Glyphs in one colour, so that a frame holds only the standard colours.
         return CreateFontW(-MulDiv(Font.Size, FrameDotsPerInch, 72), 0, 0, 0,
                            Font.Style == fsBold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
