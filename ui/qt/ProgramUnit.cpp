@@ -15,8 +15,8 @@
 
 // The pictures are compiled in: read from a file or resource, a picture makes Qt load every
 // image-format plugin to ask whether it knows the format, which slowed the first frame.
-#include "resources/kladus-icon.xpm"
-#include "resources/setup-glyphs.xpm"
+#include "kladus-icon.xpm"
+#include "setup-glyphs.xpm"
 
 namespace {
 constexpr int ButtonRightMargin = 14;

@@ -1,0 +1,17 @@
+#include "Gdi.h"
+#include "ProgramUnit.h"
+#include "SetupUnit.h"
+
+// The command line is never read: nothing from outside changes what the game loads or does.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int Show) {
+    TKladusForm kladusForm;
+    TSetupForm setupForm(kladusForm.Handle());
+    kladusForm.SetSetupForm(&setupForm);
+    kladusForm.Show(Show);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}

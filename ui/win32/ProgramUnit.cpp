@@ -1,0 +1,257 @@
+#include "ProgramUnit.h"
+
+#include "ClipCursor.h"
+#include "Density.h"
+#include "Resources.h"
+#include "ScreenCentre.h"
+#include "SetupUnit.h"
+
+#include <windowsx.h>
+
+namespace {
+
+constexpr wchar_t ClassName[] = L"TKladusForm";
+constexpr wchar_t Caption[] = L"-=[KLADUS by moltrek]=-";
+// A single fixed border, a system menu and a minimise box; children are left out of the frame's
+// painting, so the frame never covers the settings button.
+constexpr DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD ExStyle = 0;
+
+constexpr int ButtonWidth = 99;
+constexpr int ButtonHeight = 25;
+constexpr int ButtonRightMargin = 14;
+constexpr int ButtonBottomMargin = 2;
+constexpr int GlyphSpacing = 10;
+
+void RegisterOnce(HINSTANCE Instance, WNDPROC Procedure) {
+    static const bool registered = [&] {
+        WNDCLASSEXW formClass{};
+        formClass.cbSize = sizeof formClass;
+        formClass.lpfnWndProc = Procedure;
+        formClass.hInstance = Instance;
+        formClass.hIcon = LoadIconW(Instance, MAKEINTRESOURCEW(IDI_KLADUS));
+        formClass.hIconSm = static_cast<HICON>(LoadImageW(Instance, MAKEINTRESOURCEW(IDI_KLADUS),
+                                                          IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                          GetSystemMetrics(SM_CYSMICON), 0));
+        formClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        formClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        formClass.lpszClassName = ClassName;
+        return RegisterClassExW(&formClass) != 0;
+    }();
+    (void)registered;
+}
+
+TRect RectOf(const RECT& Rect) {
+    return {Rect.left, Rect.top, Rect.right, Rect.bottom};
+}
+
+} // namespace
+
+TKladusForm::TKladusForm() {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    RegisterOnce(instance, Procedure);
+    SetupLook = {static_cast<HBITMAP>(LoadImageW(instance, MAKEINTRESOURCEW(IDB_SETUP_GLYPHS),
+                                                 IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)),
+                 2, GlyphSpacing};
+    CreateWindowExW(ExStyle, ClassName, Caption, Style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                    CW_USEDEFAULT, nullptr, nullptr, instance, this);
+}
+
+TKladusForm::~TKladusForm() {
+    if (Window) DestroyWindow(Window);
+    if (Font) DeleteObject(Font);
+    if (SetupLook.Glyphs) DeleteObject(SetupLook.Glyphs);
+}
+
+void TKladusForm::Show(int Command) {
+    ShowWindow(Window, Command);
+    UpdateWindow(Window);
+}
+
+LRESULT CALLBACK TKladusForm::Procedure(HWND Window, UINT Message, WPARAM W, LPARAM L) {
+    if (Message == WM_NCCREATE) {
+        auto* form = static_cast<TKladusForm*>(reinterpret_cast<CREATESTRUCTW*>(L)->lpCreateParams);
+        form->Window = Window;
+        SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<TKladusForm*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+    return form ? form->Dispatch(Message, W, L) : DefWindowProcW(Window, Message, W, L);
+}
+
+// Each message goes to the one handler that answers it, and nowhere else.
+LRESULT TKladusForm::Dispatch(UINT Message, WPARAM W, LPARAM L) {
+    switch (Message) {
+    case WM_CREATE:
+        FormCreate();
+        return 0;
+    case WM_DESTROY:
+        FormDestroy();
+        return 0;
+    case WM_NCDESTROY:
+        SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
+        Window = nullptr;
+        return 0;
+    case WM_ACTIVATE:
+        // The confinement belongs to the active window: on Windows a clip outlives the window
+        // that set it, so a window the user has left lifts it.
+        if (LOWORD(W) == WA_INACTIVE)
+            ReleasePointer();
+        else
+            FormActivate();
+        break; // the system gives the window the keyboard focus
+    case WM_ERASEBKGND:
+        EraseAroundFrame(reinterpret_cast<HDC>(W));
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        Surface.BeginPaint(BeginPaint(Window, &paint));
+        FormPaint();
+        Surface.EndPaint();
+        EndPaint(Window, &paint);
+        return 0;
+    }
+    case WM_KEYDOWN:
+        FormKeyDown(static_cast<std::uint16_t>(W));
+        return 0;
+    case WM_MOUSEMOVE:
+        FormMouseMove(GET_X_LPARAM(L) / Surface.Factor(), GET_Y_LPARAM(L) / Surface.Factor());
+        return 0;
+    case WM_LBUTTONDOWN:
+        FormMouseDown(TMouseButton::mbLeft);
+        return 0;
+    case WM_RBUTTONDOWN:
+        FormMouseDown(TMouseButton::mbRight);
+        return 0;
+    case WM_MBUTTONDOWN:
+        FormMouseDown(TMouseButton::mbMiddle);
+        return 0;
+    case WM_COMMAND:
+        if (LOWORD(W) == IDC_SETUPBTN && HIWORD(W) == BN_CLICKED) SetupBtnClick();
+        return 0;
+    case WM_DRAWITEM:
+        if (W != IDC_SETUPBTN) break;
+        DrawBitBtn(*reinterpret_cast<const DRAWITEMSTRUCT*>(L), SetupLook, Surface.Factor());
+        return TRUE;
+    case WM_SETCURSOR:
+        // A disabled button gets no pointer messages: the window shows the button's hand for it.
+        if (!OverSetupBtn()) break;
+        SetCursor(LoadCursorW(nullptr, IDC_HAND));
+        return TRUE;
+    case WM_SYSCOMMAND:
+        // The window has one size, whatever asks for another.
+        if ((W & 0xFFF0) == SC_MAXIMIZE || (W & 0xFFF0) == SC_SIZE) return 0;
+        break;
+    case WM_DPICHANGED: {
+        // Moved to a screen of another density: the place the system suggests, our own size.
+        const RECT& suggested = *reinterpret_cast<const RECT*>(L);
+        FitTo(HIWORD(W));
+        SetWindowPos(Window, nullptr, suggested.left, suggested.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    default:
+        break;
+    }
+    return DefWindowProcW(Window, Message, W, L);
+}
+
+void TKladusForm::FormCreate() {
+    Surface.Attach(Window);
+    FGame = std::make_unique<TKladus>(&Surface);
+    FSetupBtn = CreateWindowExW(
+        0, L"BUTTON", L"&Настройки", WS_CHILD | WS_VISIBLE | WS_DISABLED | BS_OWNERDRAW, 0, 0, 0, 0,
+        Window, reinterpret_cast<HMENU>(IDC_SETUPBTN), GetModuleHandleW(nullptr), nullptr);
+    FitTo(GetDpiForWindow(Window));
+    CentreOnScreen(Window);
+    FGame->NewGame();
+}
+
+void TKladusForm::FormDestroy() {
+    ReleasePointer();
+    FGame.reset();
+    PostQuitMessage(0);
+}
+
+void TKladusForm::FormActivate() {
+    RECT outer;
+    GetWindowRect(Window, &outer);
+    const TRect area = RectOf(outer);
+    ClipCursor(&area);
+}
+
+void TKladusForm::ReleasePointer() {
+    ClipCursor(nullptr);
+}
+
+void TKladusForm::FormPaint() {
+    FGame->Paint();
+}
+
+void TKladusForm::FormKeyDown(std::uint16_t Key) {
+    FGame->ProcessKey(Key);
+}
+
+void TKladusForm::FormMouseMove(int X, int Y) {
+    FGame->MouseMove(X, Y);
+}
+
+void TKladusForm::FormMouseDown(TMouseButton Button) {
+    if (FGame->GameOver()) {
+        FGame->NewGame();
+    } else if (Button == TMouseButton::mbLeft) {
+        FGame->LeftClick();
+    } else if (Button == TMouseButton::mbRight) {
+        FGame->RightClick();
+    }
+}
+
+void TKladusForm::SetupBtnClick() {
+    if (SetupForm) SetupForm->ShowModal();
+}
+
+void TKladusForm::EraseAroundFrame(HDC Dc) const {
+    // The frame covers all but the right column and the bottom row; erasing under it would
+    // flash the window colour through every repaint.
+    RECT client;
+    GetClientRect(Window, &client);
+    const int f = Surface.Factor();
+    const int saved = SaveDC(Dc);
+    ExcludeClipRect(Dc, 0, 0, FGame->Width() * f, FGame->Height() * f);
+    FillRect(Dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    RestoreDC(Dc, saved);
+}
+
+bool TKladusForm::OverSetupBtn() const {
+    POINT at;
+    RECT button;
+    GetCursorPos(&at);
+    GetWindowRect(FSetupBtn, &button);
+    return PtInRect(&button, at);
+}
+
+void TKladusForm::FitTo(UINT Dpi) {
+    const int f = FactorOf(Dpi);
+    Surface.SetFactor(f);
+    HFONT former = Font;
+    Font = CreateWindowFont(Dpi);
+    SendMessageW(FSetupBtn, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
+    if (former) DeleteObject(former);
+
+    // The client area holds the frame and one column and row of the window colour.
+    RECT outer{0, 0, (FGame->Width() + 1) * f, (FGame->Height() + 1) * f};
+    AdjustWindowRectExForDpi(&outer, Style, FALSE, ExStyle, Dpi);
+    SetWindowPos(Window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PlaceSetupBtn();
+    InvalidateRect(Window, nullptr, TRUE);
+}
+
+void TKladusForm::PlaceSetupBtn() {
+    // Anchored to the right and bottom edges of the client area.
+    RECT client;
+    GetClientRect(Window, &client);
+    const int f = Surface.Factor();
+    SetWindowPos(FSetupBtn, nullptr, client.right - (ButtonRightMargin + ButtonWidth) * f,
+                 client.bottom - (ButtonBottomMargin + ButtonHeight) * f, ButtonWidth * f,
+                 ButtonHeight * f, SWP_NOZORDER | SWP_NOACTIVATE);
+}

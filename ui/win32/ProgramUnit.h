@@ -1,0 +1,59 @@
+#pragma once
+
+#include "BitBtn.h"
+#include "Gdi.h"
+#include "KladusUnit.h"
+#include "WindowCanvas.h"
+
+#include <cstdint>
+#include <memory>
+
+class TSetupForm;
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
+// The game's window: it owns the engine, lends it its device context and hands every message to
+// one engine command. Created hidden; the first game is already running when it is shown.
+class TKladusForm final {
+public:
+    TKladusForm();
+    ~TKladusForm();
+    TKladusForm(const TKladusForm&) = delete;
+    TKladusForm& operator=(const TKladusForm&) = delete;
+
+    // The window the settings button shows; created after this one.
+    void SetSetupForm(TSetupForm* Form) { SetupForm = Form; }
+    void Show(int Command);
+
+    HWND Handle() const { return Window; }
+    HWND SetupBtn() const { return FSetupBtn; }
+    TKladus& Game() { return *FGame; }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND Window, UINT Message, WPARAM W, LPARAM L);
+    LRESULT Dispatch(UINT Message, WPARAM W, LPARAM L);
+
+    void FormCreate();
+    void FormDestroy();
+    void FormActivate();
+    void FormPaint();
+    void FormKeyDown(std::uint16_t Key);
+    void FormMouseMove(int X, int Y);
+    void FormMouseDown(TMouseButton Button);
+    void SetupBtnClick();
+
+    void ReleasePointer();
+    void EraseAroundFrame(HDC Dc) const;
+    bool OverSetupBtn() const;
+    // Size, place and font for the screen's dots per inch.
+    void FitTo(UINT Dpi);
+    void PlaceSetupBtn();
+
+    HWND Window = nullptr;
+    HWND FSetupBtn = nullptr;
+    HFONT Font = nullptr;
+    TBitBtnLook SetupLook;
+    TWindowCanvas Surface;
+    std::unique_ptr<TKladus> FGame;
+    TSetupForm* SetupForm = nullptr;
+};

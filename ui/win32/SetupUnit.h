@@ -1,0 +1,30 @@
+#pragma once
+
+#include "BitBtn.h"
+#include "Gdi.h"
+
+// The settings window, made from its dialog resource: created hidden with its owner, shown
+// modally as often as asked, keeping the player's choice between showings.
+class TSetupForm final {
+public:
+    explicit TSetupForm(HWND Owner);
+    ~TSetupForm();
+    TSetupForm(const TSetupForm&) = delete;
+    TSetupForm& operator=(const TSetupForm&) = delete;
+
+    // Shows the window and returns once BitBtn1 has closed it; the owner takes no input meanwhile.
+    void ShowModal();
+    HWND Handle() const { return Window; }
+
+private:
+    static INT_PTR CALLBACK Procedure(HWND Window, UINT Message, WPARAM W, LPARAM L);
+    INT_PTR Dispatch(UINT Message, WPARAM W, LPARAM L);
+    void PaintShape1() const;
+    void Close();
+
+    HWND Owner;
+    HWND Window = nullptr;
+    HBRUSH Blue;
+    TBitBtnLook CloseLook;
+    bool Showing = false;
+};

@@ -1,0 +1,26 @@
+#include "WindowCanvas.h"
+
+#include "Device.h"
+
+void TWindowCanvas::Draw(int X, int Y, const TBitmap& Graphic) {
+    if (PaintDc) {
+        CopyTo(PaintDc, X, Y, Graphic);
+        return;
+    }
+    if (!Window) return;
+    HDC dc = GetDC(Window);
+    CopyTo(dc, X, Y, Graphic);
+    ReleaseDC(Window, dc);
+}
+
+void TWindowCanvas::CopyTo(HDC Dc, int X, int Y, const TBitmap& Graphic) const {
+    HDC source = Graphic.Canvas().Device()->Dc;
+    if (FFactor == 1) {
+        BitBlt(Dc, X, Y, Graphic.Width(), Graphic.Height(), source, 0, 0, SRCCOPY);
+        return;
+    }
+    // Whole blocks, no blend between neighbours.
+    SetStretchBltMode(Dc, COLORONCOLOR);
+    StretchBlt(Dc, X * FFactor, Y * FFactor, Graphic.Width() * FFactor, Graphic.Height() * FFactor,
+               source, 0, 0, Graphic.Width(), Graphic.Height(), SRCCOPY);
+}
