@@ -20,6 +20,7 @@ TSetupForm::TSetupForm(HWND Owner) : Owner(Owner), Blue(CreateSolidBrush(ColorRe
 TSetupForm::~TSetupForm() {
     if (Window) DestroyWindow(Window);
     DeleteObject(Blue);
+    if (Font) DeleteObject(Font);
     if (CloseLook.Glyphs) DeleteObject(CloseLook.Glyphs);
 }
 
@@ -64,6 +65,7 @@ INT_PTR CALLBACK TSetupForm::Procedure(HWND Window, UINT Message, WPARAM W, LPAR
 INT_PTR TSetupForm::Dispatch(UINT Message, WPARAM W, LPARAM L) {
     switch (Message) {
     case WM_INITDIALOG:
+        FitControls();
         return TRUE;
     case WM_CTLCOLORDLG:
         return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
@@ -101,6 +103,21 @@ INT_PTR TSetupForm::Dispatch(UINT Message, WPARAM W, LPARAM L) {
     default:
         return FALSE;
     }
+}
+
+void TSetupForm::FitControls() {
+    // The template's font sets the dialog units; the controls draw in one with Cyrillic letters,
+    // which Wine's dialog manager does not ask for whatever the template says.
+    Font = CreateWindowFont(GetDpiForWindow(Window));
+    for (HWND control = GetWindow(Window, GW_CHILD); control;
+         control = GetWindow(control, GW_HWNDNEXT))
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
+    // A single-line border: the dialog manager turns WS_BORDER into a sunken edge.
+    HWND text = GetDlgItem(Window, IDC_STATICTEXT1);
+    SetWindowLongPtrW(text, GWL_EXSTYLE, GetWindowLongPtrW(text, GWL_EXSTYLE) & ~WS_EX_CLIENTEDGE);
+    SetWindowLongPtrW(text, GWL_STYLE, GetWindowLongPtrW(text, GWL_STYLE) | WS_BORDER);
+    SetWindowPos(text, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void TSetupForm::PaintShape1() const {

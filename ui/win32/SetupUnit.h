@@ -19,12 +19,14 @@ public:
 private:
     static INT_PTR CALLBACK Procedure(HWND Window, UINT Message, WPARAM W, LPARAM L);
     INT_PTR Dispatch(UINT Message, WPARAM W, LPARAM L);
+    void FitControls();
     void PaintShape1() const;
     void Close();
 
     HWND Owner;
     HWND Window = nullptr;
     HBRUSH Blue;
+    HFONT Font = nullptr;
     TBitBtnLook CloseLook;
     bool Showing = false;
 };
