@@ -1,3 +1,4 @@
+#include "Builds.h"
 #include "XSession.h"
 
 #include <QDir>
@@ -12,11 +13,6 @@
 
 namespace {
 
-std::string ProgramPath() {
-    const char* installed = std::getenv("KLADUS_PROGRAM");
-    return installed && *installed ? installed : KLADUS_PROGRAM_PATH;
-}
-
 // Where the coloured cell pixels lie within Area of the shown frame.
 QRect Coloured(const QImage& Shot, QRect Area) {
     QRect found;
@@ -27,20 +23,38 @@ QRect Coloured(const QImage& Shot, QRect Area) {
     return found;
 }
 
+// How many pixels of Area have the colour.
+int Count(const QImage& Shot, const QRect& Area, QRgb Colour) {
+    int found = 0;
+    for (int y = Area.top(); y <= Area.bottom(); ++y)
+        for (int x = Area.left(); x <= Area.right(); ++x)
+            found += (Shot.pixel(x, y) & 0xFFFFFF) == (Colour & 0xFFFFFF);
+    return found;
+}
+
 const QRect FallingArea(0, 0, 251, 300); // the upper field, where the falling figure is
 const QRect BottomRow(0, 476, 251, 24);
 const QRect Preview(251, 20, 125, 110);
+const QRect GameOverLine(5, 220, 240, 40);
+const QRect HintLine(9, 483, 220, 10);
+const QRect SettingsButton(264, 475, 99, 25);
 
-class EndToEndTest : public ::testing::Test {
+// The game of one build on its own X server; the Windows build under a window manager, as every
+// Windows desktop has one (without, Wine draws no title bar and stalls on every window hidden).
+class EndToEndTest : public ::testing::TestWithParam<TBuild> {
 protected:
-    static void SetUpTestSuite() { Server = std::make_unique<TXServer>(); }
-    static void TearDownTestSuite() { Server.reset(); }
-
     void SetUp() override {
-        Game = std::make_unique<TProgram>(ProgramPath(), Server->Name());
+        if (GetParam() == TBuild::Windows) {
+            Manager = std::make_unique<TProgram>(
+                "openbox", Server.Name(), std::vector<std::string>{"HOME=" + testing::TempDir()});
+            ASSERT_TRUE(Eventually([&] { return WindowManagerRunning(X()); }));
+        }
+        Launcher = std::make_unique<TGameLauncher>(GetParam(), Server.Name());
+        Game = Launcher->Start();
         ASSERT_TRUE(Eventually([&] { return (Window = FindWindow(X(), GameCaption)) != 0; },
-                               std::chrono::seconds(20)))
+                               std::chrono::seconds(30)))
             << "no window titled " << GameCaption;
+        ASSERT_TRUE(Eventually([&] { return GeometryOf(X(), Window).Width > 1; }));
         Where = GeometryOf(X(), Window);
         // The pointer starts over field column 5, which keeps an entering figure where it is.
         PointTo(135, 250);
@@ -48,22 +62,48 @@ protected:
         ASSERT_TRUE(Eventually([&] { return Coloured(Shot(), FallingArea).isValid(); }));
     }
 
-    Display* X() const { return Server->Connection(); }
+    Display* X() const { return Server.Connection(); }
     QImage Shot() const { return Grab(X(), Window); }
     void PointTo(int ClientX, int ClientY) {
         MovePointerTo(X(), Where.X + ClientX, Where.Y + ClientY);
     }
+    void ClickAt(int ClientX, int ClientY, unsigned Button) {
+        PointTo(ClientX, ClientY);
+        PressButton(X(), Button, true);
+        PressButton(X(), Button, false);
+    }
     int FigureLeft() const { return Coloured(Shot(), FallingArea).left(); }
+    QRect FigureBox() const { return Coloured(Shot(), FallingArea); }
+    // A figure that a turn changes: any but the square (the only one two cells by two).
+    void StartWithATurningFigure() {
+        for (int game = 0; game < 20 && FigureBox().width() == FigureBox().height(); ++game) {
+            PressKey(X(), XK_Return);
+            Eventually([] { return false; }, std::chrono::milliseconds(100));
+        }
+        ASSERT_NE(FigureBox().width(), FigureBox().height());
+    }
+    bool ShowsGameOver() const {
+        const QImage shot = Shot();
+        return Count(shot, GameOverLine, 0xFFFF00) > 500 &&
+               Count(shot, GameOverLine, 0xFF0000) > 100;
+    }
+    void PlayToTheEnd() {
+        for (int drop = 0; drop < 40 && !ShowsGameOver(); ++drop) {
+            PressKey(X(), XK_space);
+            Eventually([&] { return ShowsGameOver(); }, std::chrono::milliseconds(150));
+        }
+        ASSERT_TRUE(ShowsGameOver());
+    }
 
-    static std::unique_ptr<TXServer> Server;
+    TXServer Server;
+    std::unique_ptr<TProgram> Manager;
+    std::unique_ptr<TGameLauncher> Launcher;
     std::unique_ptr<TProgram> Game;
     XWindow Window = 0;
     TGeometry Where{};
 };
 
-std::unique_ptr<TXServer> EndToEndTest::Server;
-
-TEST_F(EndToEndTest, WindowShowsTheFirstFrameWithAFallingFigureAndThePreview) {
+TEST_P(EndToEndTest, WindowShowsTheFirstFrameWithAFallingFigureAndThePreview) {
     EXPECT_EQ(Where.Width, 377);
     EXPECT_EQ(Where.Height, 502);
     const QImage first = Shot();
@@ -71,23 +111,47 @@ TEST_F(EndToEndTest, WindowShowsTheFirstFrameWithAFallingFigureAndThePreview) {
     EXPECT_TRUE(Coloured(first, Preview).isValid());
     EXPECT_FALSE(Coloured(first, BottomRow).isValid());
     QDir().mkpath(KLADUS_SCREENSHOT_DIR);
-    first.save(QString(KLADUS_SCREENSHOT_DIR) + "/kladus.png");
+    first.save(QString(KLADUS_SCREENSHOT_DIR) + "/kladus-" +
+               QString::fromStdString(NameOf(GetParam())) + ".png");
 }
 
-TEST_F(EndToEndTest, LeftMovesTheFigureOneColumn) {
+TEST_P(EndToEndTest, LeftAndRightMoveTheFigureOneColumn) {
     PressKey(X(), XK_Left);
     EXPECT_TRUE(Eventually([&] { return FigureLeft() == 3 * 25 + 1; })) << FigureLeft();
+    PressKey(X(), XK_Right);
+    PressKey(X(), XK_Right);
+    EXPECT_TRUE(Eventually([&] { return FigureLeft() == 5 * 25 + 1; })) << FigureLeft();
 }
 
-TEST_F(EndToEndTest, SpaceDropsTheFigureToTheBottomAndEnterClearsTheField) {
+TEST_P(EndToEndTest, UpAndTheRightButtonTurnTheFigure) {
+    StartWithATurningFigure();
+    const QRect before = FigureBox();
+    PressKey(X(), XK_Up);
+    EXPECT_TRUE(Eventually([&] { return FigureBox().width() == before.height(); }));
+    ClickAt(135, 250, 3);
+    EXPECT_TRUE(Eventually([&] { return FigureBox().width() == before.width(); }));
+}
+
+TEST_P(EndToEndTest, DownStepsTheFigureOneRow) {
+    const int top = FigureBox().top();
+    PressKey(X(), XK_Down);
+    EXPECT_TRUE(Eventually([&] { return FigureBox().top() >= top + 25; }));
+}
+
+TEST_P(EndToEndTest, SpaceDropsTheFigureToTheBottomAndEnterClearsTheField) {
     PressKey(X(), XK_space);
     EXPECT_TRUE(Eventually([&] { return Coloured(Shot(), BottomRow).isValid(); }));
     PressKey(X(), XK_Return);
     EXPECT_TRUE(Eventually([&] { return !Coloured(Shot(), BottomRow).isValid(); }));
 }
 
+TEST_P(EndToEndTest, TheLeftButtonDropsTheFigure) {
+    ClickAt(135, 250, 1);
+    EXPECT_TRUE(Eventually([&] { return Coloured(Shot(), BottomRow).isValid(); }));
+}
+
 // Input that arrives while a drop holds the thread waits and is then handled once, in order.
-TEST_F(EndToEndTest, KeysPressedDuringADropActOnTheNextFigure) {
+TEST_P(EndToEndTest, KeysPressedDuringADropActOnTheNextFigure) {
     PressKey(X(), XK_space);
     PressKey(X(), XK_Left);
     PressKey(X(), XK_Left);
@@ -95,19 +159,60 @@ TEST_F(EndToEndTest, KeysPressedDuringADropActOnTheNextFigure) {
     EXPECT_TRUE(Eventually([&] { return FigureLeft() == 2 * 25 + 1; })) << FigureLeft();
 }
 
-TEST_F(EndToEndTest, PointerSteersTheFigure) {
+TEST_P(EndToEndTest, PointerSteersTheFigure) {
     PointTo(60, 250); // field column 2 under the pointer: the figure's first column is 1
     EXPECT_TRUE(Eventually([&] { return FigureLeft() == 25 + 1; })) << FigureLeft();
 }
 
-TEST_F(EndToEndTest, PointerStaysInTheActiveWindowAndIsFreedWhenItIsLeft) {
+TEST_P(EndToEndTest, GameOverShowsItsLinesAndAClickStartsOneNewGameAndNothingMore) {
+    PlayToTheEnd();
+    const QImage over = Shot();
+    EXPECT_FALSE(Coloured(over, Preview).isValid()) << "no next figure at game over";
+    EXPECT_GT(Count(over, HintLine, 0x000000), 50) << "the hint's letters";
+    EXPECT_EQ(Count(over, HintLine, 0xC0C0C0), 0) << "the hint's box";
+
+    ClickAt(135, 250, 1);
+    EXPECT_TRUE(Eventually([&] { return !ShowsGameOver(); }));
+    const QImage fresh = Shot();
+    EXPECT_FALSE(Coloured(fresh, BottomRow).isValid()) << "the new figure was dropped";
+    EXPECT_TRUE(Coloured(fresh, Preview).isValid());
+    EXPECT_LT(FigureBox().top(), 100) << "the new figure is still entering";
+}
+
+// The button is greyed: a click where it is opens no window.
+TEST_P(EndToEndTest, TheSettingsButtonOpensNothing) {
+    ClickAt(SettingsButton.center().x(), SettingsButton.center().y(), 1);
+    Eventually([] { return false; }, std::chrono::milliseconds(500));
+    EXPECT_EQ(ViewableWindowsOfSize(X(), 228, 213), 0) << "the settings window";
+    EXPECT_EQ(Game->WaitForExit(std::chrono::milliseconds(0)), -1) << "the game ended";
+}
+
+TEST_P(EndToEndTest, ClosingTheWindowEndsTheProgramWithStatusZero) {
+    RequestClose(X(), Window);
+    EXPECT_EQ(Game->WaitForExit(std::chrono::seconds(10)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, EndToEndTest, ::testing::ValuesIn(BuildsToTest()),
+                         [](const auto& info) { return NameOf(info.param); });
+
+// Without a window manager the window's outer rectangle is its client area.
+TEST(WithoutAWindowManager, PointerStaysInTheActiveWindowAndIsFreedWhenItIsLeft) {
+    TXServer server;
+    TProgram game(LinuxProgram(), server.Name());
+    XWindow window = 0;
+    ASSERT_TRUE(
+        Eventually([&] { return (window = FindWindow(server.Connection(), GameCaption)) != 0; },
+                   std::chrono::seconds(20)));
+    Display* x = server.Connection();
+    const TGeometry where = GeometryOf(x, window);
+    Focus(x, window);
     auto escapes = [&](int Dx, int Dy) {
-        PointTo(188, 250);
-        MovePointerBy(X(), Dx, Dy);
-        int x = 0, y = 0;
-        PointerAt(X(), x, y);
-        return x < Where.X || y < Where.Y || x >= Where.X + Where.Width ||
-               y >= Where.Y + Where.Height;
+        MovePointerTo(x, where.X + 188, where.Y + 250);
+        MovePointerBy(x, Dx, Dy);
+        int px = 0, py = 0;
+        PointerAt(x, px, py);
+        return px < where.X || py < where.Y || px >= where.X + where.Width ||
+               py >= where.Y + where.Height;
     };
     ASSERT_TRUE(Eventually([&] { return !escapes(-600, 0); })) << "not confined after activation";
     EXPECT_FALSE(escapes(600, 0));
@@ -115,14 +220,9 @@ TEST_F(EndToEndTest, PointerStaysInTheActiveWindowAndIsFreedWhenItIsLeft) {
     EXPECT_FALSE(escapes(0, 600));
     EXPECT_FALSE(escapes(-600, -600));
 
-    Unfocus(X());
+    Unfocus(x);
     EXPECT_TRUE(Eventually([&] { return escapes(-600, 0); }))
         << "still confined after deactivation";
-}
-
-TEST_F(EndToEndTest, ClosingTheWindowEndsTheProgramWithStatusZero) {
-    RequestClose(X(), Window);
-    EXPECT_EQ(Game->WaitForExit(std::chrono::seconds(10)), 0);
 }
 
 struct TNoDisplay {
@@ -140,7 +240,7 @@ TEST_P(WithoutADisplay, TheProgramSaysSoInOneLineAndFails) {
     const std::string command = "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u DISPLAY "
                                 "-u XDG_SESSION_TYPE XDG_RUNTIME_DIR=" +
                                 testing::TempDir() + " " + GetParam().Environment + " '" +
-                                ProgramPath() + "' 2>&1";
+                                LinuxProgram() + "' 2>&1";
     FILE* output = popen(command.c_str(), "r");
     ASSERT_NE(output, nullptr);
     std::string said;
@@ -177,13 +277,28 @@ struct TDensity {
 
 class HighDensityScreen : public ::testing::TestWithParam<TDensity> {};
 
+// How many frame pixels of a shot at factor F are not one colour across their block of F x F,
+// the settings button left out.
+int BlurredBlocks(const QImage& Shot, int F) {
+    const QRect button(F * 264, F * 475, F * 99, F * 25);
+    int blurred = 0;
+    for (int y = 0; y < 501; ++y)
+        for (int x = 0; x < 376; ++x) {
+            if (button.contains(F * x, F * y)) continue;
+            const QRgb p = Shot.pixel(F * x, F * y);
+            for (int dy = 0; dy < F; ++dy)
+                for (int dx = 0; dx < F; ++dx) blurred += Shot.pixel(F * x + dx, F * y + dy) != p;
+        }
+    return blurred;
+}
+
 // On a screen of higher density the window keeps its logical size and shows each frame pixel as
 // a block of whole device pixels of one colour, with no blur: fractional factors are rounded.
 TEST_P(HighDensityScreen, ShowsEachFramePixelAsASharpBlockOfWholePixels) {
     const int f = GetParam().Factor;
     TXServer server;
     SetResources(server.Connection(), GetParam().Resources);
-    TProgram game(ProgramPath(), server.Name(), {GetParam().Setting});
+    TProgram game(LinuxProgram(), server.Name(), {GetParam().Setting});
     XWindow window = 0;
     ASSERT_TRUE(
         Eventually([&] { return (window = FindWindow(server.Connection(), GameCaption)) != 0; },
@@ -192,16 +307,7 @@ TEST_P(HighDensityScreen, ShowsEachFramePixelAsASharpBlockOfWholePixels) {
     QImage shot;
     ASSERT_TRUE(Eventually(
         [&] { return Coloured(shot = Grab(server.Connection(), window), FallingArea).isValid(); }));
-    const QRect button(f * 264, f * 475, f * 99, f * 25);
-    int blurred = 0;
-    for (int y = 0; y < 501; ++y)
-        for (int x = 0; x < 376; ++x) {
-            if (button.contains(f * x, f * y)) continue;
-            const QRgb p = shot.pixel(f * x, f * y);
-            for (int dy = 0; dy < f; ++dy)
-                for (int dx = 0; dx < f; ++dx) blurred += shot.pixel(f * x + dx, f * y + dy) != p;
-        }
-    EXPECT_EQ(blurred, 0);
+    EXPECT_EQ(BlurredBlocks(shot, f), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -215,5 +321,45 @@ INSTANTIATE_TEST_SUITE_P(
         TDensity{"TwiceTheDotsPerInch", "KLADUS_UNUSED=", "Xft.dpi:\t192\n", 2},
         TDensity{"OneAndAHalfTheDotsPerInch", "KLADUS_UNUSED=", "Xft.dpi:\t144\n", 2}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+struct TWindowsDensity {
+    const char* Name;
+    int Percent; // of 96 dots per inch
+    int Factor;
+};
+
+class WindowsHighDensityScreen : public ::testing::TestWithParam<TWindowsDensity> {};
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WindowsHighDensityScreen);
+
+// The same for the Windows build, at the dots per inch a Windows desktop sets for its scale.
+TEST_P(WindowsHighDensityScreen, ShowsEachFramePixelAsASharpBlockOfWholePixels) {
+    const int f = GetParam().Factor;
+    TXServer server;
+    TProgram manager("openbox", server.Name(), {"HOME=" + testing::TempDir()});
+    ASSERT_TRUE(Eventually([&] { return WindowManagerRunning(server.Connection()); }));
+    TGameLauncher launcher(TBuild::Windows, server.Name(), GetParam().Percent);
+    const auto game = launcher.Start();
+    XWindow window = 0;
+    ASSERT_TRUE(
+        Eventually([&] { return (window = FindWindow(server.Connection(), GameCaption)) != 0; },
+                   std::chrono::seconds(30)));
+    ASSERT_TRUE(Eventually([&] {
+        return GeometryOf(server.Connection(), window).Width == f * 377;
+    })) << GeometryOf(server.Connection(), window).Width;
+    EXPECT_EQ(GeometryOf(server.Connection(), window).Height, f * 502);
+    QImage shot;
+    ASSERT_TRUE(Eventually(
+        [&] { return Coloured(shot = Grab(server.Connection(), window), FallingArea).isValid(); }));
+    EXPECT_EQ(BlurredBlocks(shot, f), 0);
+}
+
+std::vector<TWindowsDensity> WindowsDensities() {
+    if (BuildsToTest().size() < 2) return {};
+    return {{"OneAndAQuarter", 125, 1}, {"OneAndAHalf", 150, 2}, {"Twice", 200, 2}};
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, WindowsHighDensityScreen,
+                         ::testing::ValuesIn(WindowsDensities()),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -1,5 +1,6 @@
 // The real program under a real window manager (openbox) on its own Xvfb, at scale 1 and 2:
 // the pointer is held inside the window's whole outer rectangle, title bar included.
+#include "Builds.h"
 #include "XSession.h"
 
 #include <QRect>
@@ -9,15 +10,17 @@
 
 namespace {
 
-std::string ProgramPath() {
-    const char* installed = std::getenv("KLADUS_PROGRAM");
-    return installed && *installed ? installed : KLADUS_PROGRAM_PATH;
-}
-
 struct TScale {
-    const char* Name;
+    TBuild Build;
     int Factor;
 };
+
+std::vector<TScale> ScalesToTest() {
+    std::vector<TScale> scales;
+    for (TBuild build : BuildsToTest())
+        for (int factor : {1, 2}) scales.push_back({build, factor});
+    return scales;
+}
 
 class UnderAWindowManager : public ::testing::TestWithParam<TScale> {
 protected:
@@ -27,21 +30,22 @@ protected:
             "openbox", Server->Name(), std::vector<std::string>{"HOME=" + testing::TempDir()});
         ASSERT_TRUE(Eventually([&] { return WindowManagerRunning(X()); }, std::chrono::seconds(10)))
             << "openbox did not start";
+        Launcher = std::make_unique<TGameLauncher>(GetParam().Build, Server->Name(),
+                                                   100 * GetParam().Factor);
     }
 
     void StartGame() {
         Game.reset();
-        Game = std::make_unique<TProgram>(
-            ProgramPath(), Server->Name(),
-            std::vector<std::string>{"QT_SCALE_FACTOR=" + std::to_string(GetParam().Factor)});
+        Window = 0;
+        Game = Launcher->Start();
         ASSERT_TRUE(Eventually([&] { return (Window = FindWindow(X(), GameCaption)) != 0; },
-                               std::chrono::seconds(20)));
+                               std::chrono::seconds(30)));
         // Framed, and the frame told: the title bar lies above the client area.
         ASSERT_TRUE(Eventually([&] { return Frame().top() < Client().top(); }));
-        // Within the rounding of a centre at scale 2.
+        // Within the rounding of a centre at scale 2; Wine centres the frame it believes in.
         ASSERT_TRUE(Eventually([&] {
             const QPoint off = Frame().center() - Screen;
-            return std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2;
+            return std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2 + Slack().top() / 2;
         })) << "the frame is not centred: "
             << Frame().x() << "," << Frame().y() << " " << Frame().width() << "x"
             << Frame().height();
@@ -61,16 +65,33 @@ protected:
         PointerAt(X(), x, y);
         return {x, y};
     }
-    // Whether the pointer is held inside Rect, whichever way it is pushed.
+    // How far beyond the window manager's frame the window's own outer rectangle may reach.
+    // The Linux build reads the frame off the X server. Under Wine a program's outer rectangle is
+    // Wine's frame, of Windows' sizes (a 3-pixel border, a caption of the screen's density),
+    // drawn by no one: openbox draws its own, a 1-pixel border and a 20-pixel title bar.
+    QMargins Slack() const {
+        if (GetParam().Build == TBuild::Linux) return {};
+        const int f = GetParam().Factor;
+        return {3, 3 + 20 * (f - 1), 3, 3};
+    }
+    // Whether the pointer is held inside Rect, whichever way it is pushed: it reaches Rect's
+    // corners and goes no further than the slack beyond them.
     bool HeldIn(const QRect& Rect) {
         const QPoint centre = Rect.center();
-        return MovedFrom(centre, -3000, -3000) == Rect.topLeft() &&
-               MovedFrom(centre, 3000, 3000) == Rect.bottomRight();
+        const QPoint least = MovedFrom(centre, -3000, -3000);
+        const QPoint most = MovedFrom(centre, 3000, 3000);
+        const QRect outer = Rect.marginsAdded(Slack());
+        return least.x() <= Rect.left() && least.y() <= Rect.top() && outer.contains(least) &&
+               most.x() >= Rect.right() && most.y() >= Rect.bottom() && outer.contains(most);
     }
     // Whether the pointer reaches the screen's left edge from the window.
     bool Free() { return MovedFrom(Frame().center(), -3000, 0).x() == 0; }
     // A plain window of the test's own, managed and active.
     XWindow ActivateAnother() {
+        // Wine answers the window manager's focus messages of a new window late, for about a
+        // second, and then takes the focus back from a window activated meanwhile.
+        if (GetParam().Build == TBuild::Windows)
+            Eventually([] { return false; }, std::chrono::milliseconds(1500));
         const XWindow other = OpenPlainWindow(X(), QRect(10, 10, 120, 80), "other");
         Eventually([&] { return FindWindow(X(), "other") != 0; });
         Activate(X(), other);
@@ -80,6 +101,7 @@ protected:
     const QPoint Screen{1600 / 2, 1200 / 2}; // the centre of the server's screen
     std::unique_ptr<TXServer> Server;
     std::unique_ptr<TProgram> Manager;
+    std::unique_ptr<TGameLauncher> Launcher;
     std::unique_ptr<TProgram> Game;
     XWindow Window = 0;
 };
@@ -95,7 +117,8 @@ TEST_P(UnderAWindowManager, EveryStartCentresTheFrameAndHoldsThePointerInsideIt)
             << "start " << start << ": not held inside the frame " << frame.x() << "," << frame.y()
             << " " << frame.width() << "x" << frame.height();
     }
-    EXPECT_EQ(WindowClass(X(), Window), "org.kladus.Kladus") << "as the desktop entry's id";
+    if (GetParam().Build == TBuild::Linux)
+        EXPECT_EQ(WindowClass(X(), Window), "org.kladus.Kladus") << "as the desktop entry's id";
 }
 
 TEST_P(UnderAWindowManager, AnotherWindowFreesThePointerAndReturnBringsItInside) {
@@ -110,7 +133,9 @@ TEST_P(UnderAWindowManager, AnotherWindowFreesThePointerAndReturnBringsItInside)
     EXPECT_TRUE(Eventually([&] {
         int x = 0, y = 0;
         PointerAt(X(), x, y);
-        return QPoint(x, y) == frame.topLeft();
+        const QPoint at(x, y);
+        return frame.marginsAdded(Slack()).contains(at) && at.x() <= frame.left() &&
+               at.y() <= frame.top();
     })) << "the pointer is not brought to the nearest point inside";
     EXPECT_TRUE(Eventually([&] { return HeldIn(Frame()); }));
 }
@@ -124,6 +149,10 @@ TEST_P(UnderAWindowManager, TitleBarCanBeReachedAndDragsTheWindow) {
     const QPoint reached = MovedFrom(Client().center(), titleBar.x() - Client().center().x(),
                                      titleBar.y() - Client().center().y());
     ASSERT_EQ(reached, titleBar) << "the title bar cannot be reached";
+    // Wine confines the pointer by grabbing it, and openbox cannot grab it in turn to drag the
+    // window; on Windows the title bar drags the window inside the confinement.
+    if (GetParam().Build == TBuild::Windows)
+        GTEST_SKIP() << "under Wine the title bar cannot drag a window that holds the pointer";
 
     PressButton(X(), 1, true);
     for (int step = 0; step < 10; ++step) {
@@ -159,15 +188,21 @@ TEST_P(UnderAWindowManager, MaximiseAndFullScreenRequestsLeaveSizeAndPlace) {
                               "_NET_WM_STATE_MAXIMIZED_HORZ"}) {
         AskForState(X(), Window, asked);
         Eventually([] { return false; }, std::chrono::milliseconds(300));
-        EXPECT_TRUE(Eventually([&] { return Client() == client; }))
-            << asked << " " << Client().x() << "," << Client().y() << " " << Client().width() << "x"
+        // Wine takes openbox's full-screen place (the corner) as given; the size stays.
+        const bool place = GetParam().Build == TBuild::Linux;
+        EXPECT_TRUE(Eventually([&] {
+            return Client().size() == client.size() && (!place || Client() == client);
+        })) << asked
+            << " " << Client().x() << "," << Client().y() << " " << Client().width() << "x"
             << Client().height() << " was " << client.x() << "," << client.y();
     }
     EXPECT_EQ(Game->WaitForExit(std::chrono::milliseconds(0)), -1) << "the game ended";
 }
 
-INSTANTIATE_TEST_SUITE_P(EndToEnd, UnderAWindowManager,
-                         ::testing::Values(TScale{"Scale1", 1}, TScale{"Scale2", 2}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(EndToEnd, UnderAWindowManager, ::testing::ValuesIn(ScalesToTest()),
+                         [](const auto& info) {
+                             return NameOf(info.param.Build) + "Scale" +
+                                    std::to_string(info.param.Factor);
+                         });
 
 } // namespace

@@ -108,6 +108,10 @@ TProgram::TProgram(const std::string& Path, const std::string& DisplayName,
                    const std::vector<std::string>& Environment)
     : Child(Spawn({Path}, DisplayName, Environment)) {}
 
+TProgram::TProgram(const std::vector<std::string>& Command, const std::string& DisplayName,
+                   const std::vector<std::string>& Environment)
+    : Child(Spawn(Command, DisplayName, Environment)) {}
+
 TProgram::~TProgram() {
     Stop(Child);
 }
@@ -162,7 +166,28 @@ XWindow FindBelow(Display* Dpy, Window Parent, const std::string& Title, int Dep
     return found;
 }
 
+int CountBelow(Display* Dpy, Window Parent, int Width, int Height, int Depth) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    int found = 0;
+    if (!XQueryTree(Dpy, Parent, &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(Dpy, children[i], &attributes) ||
+            attributes.map_state != IsViewable)
+            continue;
+        found += attributes.width == Width && attributes.height == Height;
+        if (Depth > 0) found += CountBelow(Dpy, children[i], Width, Height, Depth - 1);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
 } // namespace
+
+int ViewableWindowsOfSize(Display* Dpy, int Width, int Height) {
+    return CountBelow(Dpy, DefaultRootWindow(Dpy), Width, Height, 3);
+}
 
 XWindow FindWindow(Display* Dpy, const std::string& Title) {
     return FindBelow(Dpy, DefaultRootWindow(Dpy), Title, 3);

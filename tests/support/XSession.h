@@ -36,6 +36,9 @@ public:
     // Environment holds NAME=VALUE settings added to the program's own.
     TProgram(const std::string& Path, const std::string& DisplayName,
              const std::vector<std::string>& Environment = {});
+    // Command is the program and its arguments.
+    TProgram(const std::vector<std::string>& Command, const std::string& DisplayName,
+             const std::vector<std::string>& Environment = {});
     ~TProgram();
     pid_t Pid() const { return Child; }
     // The exit status, or -1 if it did not end within the bound.
@@ -55,6 +58,8 @@ bool IsCellColour(unsigned Pixel);
 
 // A top-level window with this title, mapped; 0 if none.
 XWindow FindWindow(Display* Dpy, const std::string& Title);
+// How many viewable windows, top-level or framed, have this size.
+int ViewableWindowsOfSize(Display* Dpy, int Width, int Height);
 // The outer rectangle of a program's window, the window manager's frame included.
 QRect FrameOf(Display* Dpy, XWindow Window);
 // Asks the window manager to activate the window, as a task switcher does.

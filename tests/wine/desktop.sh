@@ -38,7 +38,9 @@ start)
   export DISPLAY
   HOME=$state openbox </dev/null >/dev/null 2>&1 &
   echo $! >"$state/openbox.pid"
-  (wineserver -p && "$wine64" wineboot) </dev/null >/dev/null 2>&1
+  # At 96 dots per inch, whatever an end-to-end test at another density left in the registry.
+  (wineserver -p && "$wine64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+    /d 96 /f && "$wine64" wineboot) </dev/null >/dev/null 2>&1
   echo "$DISPLAY" >"$state/display"
   ;;
 esac

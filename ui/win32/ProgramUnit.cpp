@@ -23,6 +23,13 @@ constexpr int ButtonRightMargin = 14;
 constexpr int ButtonBottomMargin = 2;
 constexpr int GlyphSpacing = 10;
 
+// Under Wine a confinement asked for before the X server has given the window the input focus is
+// dropped without a word (seen in the first start of a session): for a while after each
+// activation the window asks again for the same rectangle.
+constexpr UINT_PTR ConfirmConfinement = 1;
+constexpr UINT ConfirmEvery = 250; // milliseconds
+constexpr int ConfirmTimes = 8;
+
 void RegisterOnce(HINSTANCE Instance, WNDPROC Procedure) {
     static const bool registered = [&] {
         WNDCLASSEXW formClass{};
@@ -94,11 +101,19 @@ LRESULT TKladusForm::Dispatch(UINT Message, WPARAM W, LPARAM L) {
     case WM_ACTIVATE:
         // The confinement belongs to the active window: on Windows a clip outlives the window
         // that set it, so a window the user has left lifts it.
-        if (LOWORD(W) == WA_INACTIVE)
+        if (LOWORD(W) == WA_INACTIVE) {
             ReleasePointer();
-        else
+        } else {
             FormActivate();
+            Confirmations = ConfirmTimes;
+            SetTimer(Window, ConfirmConfinement, ConfirmEvery, nullptr);
+        }
         break; // the system gives the window the keyboard focus
+    case WM_TIMER:
+        if (W != ConfirmConfinement) break;
+        if (--Confirmations <= 0) KillTimer(Window, ConfirmConfinement);
+        if (GetForegroundWindow() == Window) ClipCursor(&Confined);
+        return 0;
     case WM_ERASEBKGND:
         EraseAroundFrame(reinterpret_cast<HDC>(W));
         return 1;
@@ -175,11 +190,12 @@ void TKladusForm::FormDestroy() {
 void TKladusForm::FormActivate() {
     RECT outer;
     GetWindowRect(Window, &outer);
-    const TRect area = RectOf(outer);
-    ClipCursor(&area);
+    Confined = RectOf(outer);
+    ClipCursor(&Confined);
 }
 
 void TKladusForm::ReleasePointer() {
+    KillTimer(Window, ConfirmConfinement);
     ClipCursor(nullptr);
 }
 

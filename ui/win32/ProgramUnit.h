@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BitBtn.h"
+#include "ClipCursor.h"
 #include "Gdi.h"
 #include "KladusUnit.h"
 #include "WindowCanvas.h"
@@ -56,4 +57,6 @@ private:
     TWindowCanvas Surface;
     std::unique_ptr<TKladus> FGame;
     TSetupForm* SetupForm = nullptr;
+    TRect Confined{};      // the outer rectangle at the last activation
+    int Confirmations = 0; // how many more times the confinement is asked for
 };
