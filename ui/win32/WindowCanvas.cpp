@@ -11,6 +11,8 @@ void TWindowCanvas::Draw(int X, int Y, const TBitmap& Graphic) {
     HDC dc = GetDC(Window);
     CopyTo(dc, X, Y, Graphic);
     ReleaseDC(Window, dc);
+    // Out of a paint message nothing else pushes the copy out of GDI's batch of calls.
+    GdiFlush();
 }
 
 void TWindowCanvas::CopyTo(HDC Dc, int X, int Y, const TBitmap& Graphic) const {
