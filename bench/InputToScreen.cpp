@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <poll.h>
 #include <string>
 #include <thread>
@@ -93,16 +94,20 @@ int FigureBottomRow(Display* Dpy, XWindow Window) {
 
 int main(int argc, char** argv) {
     int rounds = 400;
+    bool windowManager = false;
     std::vector<std::string> programs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--rounds" && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--window-manager")
+            windowManager = true;
         else
             programs.push_back(arg);
     }
     if (programs.size() != 2) {
-        std::fprintf(stderr, "usage: %s [--rounds N] GAME BARE_WINDOW\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--rounds N] [--window-manager] GAME BARE_WINDOW\n",
+                     argv[0]);
         return 2;
     }
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
@@ -113,6 +118,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the X server has no damage extension\n");
         return 1;
     }
+    // Wine takes the input focus only from a window manager: there a program is given the keys
+    // by the manager's activation, as a task switcher gives them.
+    std::unique_ptr<TProgram> manager;
+    if (windowManager) {
+        manager = std::make_unique<TProgram>("openbox", server.Name(),
+                                             std::vector<std::string>{"HOME=/nonexistent"});
+        Eventually([&] { return WindowManagerRunning(dpy); });
+    }
+    const auto giveKeys = [&](XWindow Window) {
+        windowManager ? Activate(dpy, Window) : Focus(dpy, Window);
+    };
     const std::vector<std::string> environment = {
         "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/kladus-probe"};
     TProgram game(programs[0], server.Name(), environment);
@@ -131,8 +147,9 @@ int main(int argc, char** argv) {
     std::vector<double> latency[2];
     for (int round = 0; round < rounds; ++round)
         for (int p = 0; p < 2; ++p) {
-            Focus(dpy, windows[p]);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            giveKeys(windows[p]);
+            // A manager's activation is a round of messages; the key comes once it is done.
+            std::this_thread::sleep_for(std::chrono::milliseconds(windowManager ? 100 : 5));
             watched[p].Settle();
             const auto pressed = TClock::now();
             PressKey(dpy, round % 2 ? XK_Right : XK_Left);
@@ -142,7 +159,7 @@ int main(int argc, char** argv) {
         }
 
     // A drop on an empty field: each row should reach the server as a frame of its own.
-    Focus(dpy, windows[0]);
+    giveKeys(windows[0]);
     PressKey(dpy, XK_Return);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const int startRow = FigureBottomRow(dpy, windows[0]);
@@ -159,7 +176,7 @@ int main(int argc, char** argv) {
     double busyCpu[2] = {};
     TProgram* processes[2] = {&game, &bare};
     for (int p = 0; p < 2; ++p) {
-        Focus(dpy, windows[p]);
+        giveKeys(windows[p]);
         const double before = CpuSeconds(processes[p]->Pid());
         for (int key = 0; key < 100; ++key) {
             PressKey(dpy, key % 2 ? XK_Right : XK_Left);

@@ -26,6 +26,20 @@ echo
 echo
 "$build/bench/kladus_input_probe" --rounds 400 "$build/app/kladus" "$build/bench/kladus_bare_window"
 echo
+# The Windows program under Wine beside a bare Windows window, the same probes; keys under a
+# window manager, from which alone Wine takes the input focus. Each probe's X server gets a Wine
+# server of its own: Wine's desktop serves the display it was started on.
+echo "Windows build, under Wine:"
+wine_server() { WINEPREFIX="$PWD/$windows/wine" wineserver "$@" 2>/dev/null || true; }
+wine_server -k
+"$build/bench/kladus_startup_probe" --rounds 61 --idle-seconds 10 "$windows/bench/kladus-under-wine" \
+  "$windows/bench/kladus_bare_window-under-wine"
+wine_server -k
+echo
+"$build/bench/kladus_input_probe" --rounds 200 --window-manager "$windows/bench/kladus-under-wine" \
+  "$windows/bench/kladus_bare_window-under-wine"
+wine_server -k
+echo
 # The rules fuzzer's pace on one core under ASan and UBSan, over the seed corpus.
 cmake --preset fuzz >/dev/null && cmake --build --preset fuzz >/dev/null
 corpus=$(mktemp -d)

@@ -66,8 +66,8 @@ int WINAPI WinMain(HINSTANCE Instance, HINSTANCE, LPSTR, int Show) {
     RECT outer{0, 0, 377, 502};
     AdjustWindowRectEx(&outer, style, FALSE, 0);
     HWND window = CreateWindowExW(0, L"BareWindow", L"bare window", style, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, outer.right - outer.left,
-                                  outer.bottom - outer.top, nullptr, nullptr, Instance, nullptr);
+                                  CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top,
+                                  nullptr, nullptr, Instance, nullptr);
     ShowWindow(window, Show);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
