@@ -82,6 +82,13 @@ TEST_F(MainWindowTest, SettingsButtonIsAnchoredGreyedAndOpensNothing) {
     EXPECT_FALSE(IsWindowEnabled(button));
     EXPECT_TRUE(IsWindowVisible(button));
     EXPECT_EQ(GetFocus(), Handle()) << "the keys go to the window";
+    SetCursorPos(0, 0);
+    const POINT over = {(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+    POINT atScreen = over;
+    ClientToScreen(Handle(), &atScreen);
+    SetCursorPos(atScreen.x, atScreen.y);
+    Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(Handle()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND)) << "a hand over the button";
 
     // A click where the button is, through the system's own input; were the settings window to
     // open, it would be closed again, so that the test ends.
