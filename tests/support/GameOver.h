@@ -10,3 +10,13 @@ inline void EndGame(TKladus& Game) {
     Game.NextFigure = 5;
     Game.NewFigure();
 }
+
+// Whether the falling figure lies as its figure is stored, unturned.
+inline bool FigureUnturned(const TKladus& Game) {
+    int no = 0;
+    for (int i = 0; i < TKladus::FigureSize * TKladus::FigureSize && !no; ++i) no = Game.Figure[i];
+    for (int c = 0; c < TKladus::FigureSize; ++c)
+        for (int r = 0; r < TKladus::FigureSize; ++r)
+            if (Game.FigureCell(c, r) != Game.GetFigureByNum(no, c, r)) return false;
+    return true;
+}

@@ -168,14 +168,7 @@ TEST_P(ClickAtGameOver, StartsANewGameAndNothingElse) {
     EXPECT_FALSE(Game().GameOver());
     EXPECT_EQ(Game().FigY, -1); // not dropped
     EXPECT_EQ(Game().Score, 0);
-    bool stored = true;
-    for (int c = 0; c < 5; ++c)
-        for (int r = 0; r < 5; ++r) {
-            int no = 0;
-            for (int i = 0; i < 25 && !no; ++i) no = Game().Figure[i];
-            stored &= Game().FigureCell(c, r) == Game().GetFigureByNum(no, c, r);
-        }
-    EXPECT_TRUE(stored) << "the new figure was turned";
+    EXPECT_TRUE(FigureUnturned(Game())) << "the new figure was turned";
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, ClickAtGameOver,
