@@ -126,8 +126,10 @@ int main(int argc, char** argv) {
                                              std::vector<std::string>{"HOME=/nonexistent"});
         Eventually([&] { return WindowManagerRunning(dpy); });
     }
+    // A manager's activation is a round of messages; keys come once it is done.
     const auto giveKeys = [&](XWindow Window) {
         windowManager ? Activate(dpy, Window) : Focus(dpy, Window);
+        std::this_thread::sleep_for(std::chrono::milliseconds(windowManager ? 100 : 5));
     };
     const std::vector<std::string> environment = {
         "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/kladus-probe"};
@@ -148,8 +150,6 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round)
         for (int p = 0; p < 2; ++p) {
             giveKeys(windows[p]);
-            // A manager's activation is a round of messages; the key comes once it is done.
-            std::this_thread::sleep_for(std::chrono::milliseconds(windowManager ? 100 : 5));
             watched[p].Settle();
             const auto pressed = TClock::now();
             PressKey(dpy, round % 2 ? XK_Right : XK_Left);
