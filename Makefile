@@ -1,7 +1,7 @@
 # Shortcuts once the set-up has run (a fresh machine has no make: start with scripts/play.sh or
 # scripts/test.sh, which install it with everything else).
 
-.PHONY: run test build windows windows-build bench fuzz deb clean
+.PHONY: run test build windows windows-build windows-dist bench fuzz deb clean
 
 run:
 	@bash scripts/play.sh
@@ -22,6 +22,11 @@ windows-build:
 	@bash scripts/install-deps.sh test
 	@cmake --preset windows >/dev/null
 	@cmake --build --preset windows
+
+# The installer and the portable archive, in build/windows/dist.
+windows-dist: windows-build
+	@cmake --build --preset windows --target kladus_windows_dist
+	@ls build/windows/dist
 
 bench: build windows-build
 	@bash bench/run-benchmarks.sh build/release

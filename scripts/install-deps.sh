@@ -21,8 +21,8 @@ test=(
   at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
   desktop-file-utils appstream appstream-compose lintian file
   # the Windows build and its tests: the cross compiler, the pictures' converter, GoogleTest's
-  # source, Wine
-  g++-mingw-w64-x86-64-posix python3 googletest wine wine64
+  # source, Wine, the installer's maker
+  g++-mingw-w64-x86-64-posix python3 googletest wine wine64 nsis
 )
 case "$need" in
   play) packages=("${play[@]}") ;;
