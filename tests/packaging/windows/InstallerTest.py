@@ -19,7 +19,8 @@ import zipfile
 
 SETUP, NEWER_SETUP, ARCHIVE, VERSION, NEWER_VERSION, WORK, WINE64, DESKTOP = sys.argv[1:9]
 PREFIX = os.path.join(WORK, "prefix")
-UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kladus"
+UNINSTALL = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
+UNINSTALL_KEY = "HKCU\\" + UNINSTALL + r"\Kladus"
 CAPTION = "-=[KLADUS by moltrek]=-"
 # Wine links the prefix's desktop and documents to the home folder: a home of the test's own. And
 # it would turn each shortcut into a Linux menu entry there.
@@ -70,8 +71,8 @@ def registry():
     return lines
 
 
-def uninstall_entry():
-    result = wine("reg", "query", UNINSTALL_KEY)
+def uninstall_entry(key=UNINSTALL_KEY):
+    result = wine("reg", "query", key)
     values = {}
     for line in result.stdout.splitlines():
         parts = line.strip().split(None, 2)
@@ -84,6 +85,19 @@ def entries_named_kladus():
     result = wine("reg", "query", r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall", "/s")
     return sum(1 for line in result.stdout.splitlines()
                if line.split()[:1] == ["DisplayName"] and line.split()[-1] == "Kladus")
+
+
+def uninstall(entry):
+    """Runs the entry's quiet uninstall and waits until it is done."""
+    program, _, arguments = entry.get("QuietUninstallString", "")[1:].partition('" ')
+    check(wine(program, *arguments.split()).returncode == 0, "the silent uninstall succeeds")
+    # The uninstaller works from a copy of its own, which goes on after the command has returned.
+    for _ in range(300):
+        if not os.path.exists(unix_path(entry.get("InstallLocation", "C:\\"))):
+            break
+        time.sleep(0.1)
+    # Its copy is deleted at the system's next start, as on Windows: here a restart of Wine's.
+    wine("wineboot", "--restart")
 
 
 def shortcut_target(path):
@@ -174,17 +188,18 @@ def run(_):
     check(entries_named_kladus() == 1 and entry.get("DisplayVersion") == NEWER_VERSION,
           "one uninstall entry, of the newer version")
     check(entry.get("InstallLocation") == folder, "upgraded in place")
+    uninstall(entry)
 
-    quiet = entry.get("QuietUninstallString", "")
-    program, _, arguments = quiet[1:].partition('" ')
-    check(wine(program, *arguments.split()).returncode == 0, "the silent uninstall succeeds")
-    # The uninstaller works from a copy of its own, which goes on after the command has returned.
-    for _ in range(300):
-        if not os.path.exists(unix_path(folder)):
-            break
-        time.sleep(0.1)
-    # Its copy is deleted at the system's next start, as on Windows: here a restart of Wine's.
-    wine("wineboot", "--restart")
+    # For every user, on request: Program Files, the machine's registry and Start menu.
+    check(wine(SETUP, "/S", "/AllUsers").returncode == 0, "the silent install for every user")
+    machine = uninstall_entry("HKLM\\" + UNINSTALL + r"\Kladus") or {}
+    check(machine.get("InstallLocation", "").lower() == r"c:\program files\kladus",
+          "installed in Program Files: " + machine.get("InstallLocation", ""))
+    check(uninstall_entry() is None, "no entry of the user's own")
+    check(any(path.lower().endswith("programdata/microsoft/windows/start menu/programs/kladus.lnk")
+              for path in files()), "a Start-menu shortcut for every user")
+    uninstall(machine)
+
     left = sorted(path for path in files() - files_before)
     check(not left, "no file left behind: %s" % left[:5])
     registry_after = registry()
