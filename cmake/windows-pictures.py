@@ -17,8 +17,8 @@ def read_xpm(path):
     width, height, count, per_pixel = (int(n) for n in rows[0].split()[:4])
     colours = {}
     for line in rows[1 : 1 + count]:
-        key, spec = line[:per_pixel], line[per_pixel:].split()
-        value = spec[spec.index("c") + 1]
+        key, words = line[:per_pixel], line[per_pixel:].split()
+        value = words[words.index("c") + 1]
         colours[key] = None if value.lower() == "none" else tuple(
             int(value[i : i + 2], 16) for i in (1, 3, 5))
     pixels = [[colours[row[x : x + per_pixel]] for x in range(0, width * per_pixel, per_pixel)]
