@@ -50,6 +50,8 @@ void TSetupForm::ShowModal() {
 
 void TSetupForm::Close() {
     Showing = false;
+    // Wakes the loop, which would otherwise wait for the next message to see it.
+    PostMessageW(Window, WM_NULL, 0, 0);
 }
 
 INT_PTR CALLBACK TSetupForm::Procedure(HWND Window, UINT Message, WPARAM W, LPARAM L) {
@@ -79,10 +81,9 @@ INT_PTR TSetupForm::Dispatch(UINT Message, WPARAM W, LPARAM L) {
         SetBkColor(dc, ColorRefOf(clWhite));
         return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
     }
-    case WM_PAINT: {
+    case WM_PAINT:
         PaintShape1();
         return TRUE;
-    }
     case WM_DRAWITEM:
         if (W != IDC_BITBTN1) return FALSE;
         DrawBitBtn(*reinterpret_cast<const DRAWITEMSTRUCT*>(L), CloseLook,
