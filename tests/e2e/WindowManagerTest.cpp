@@ -117,8 +117,9 @@ TEST_P(UnderAWindowManager, EveryStartCentresTheFrameAndHoldsThePointerInsideIt)
             << "start " << start << ": not held inside the frame " << frame.x() << "," << frame.y()
             << " " << frame.width() << "x" << frame.height();
     }
-    if (GetParam().Build == TBuild::Linux)
+    if (GetParam().Build == TBuild::Linux) {
         EXPECT_EQ(WindowClass(X(), Window), "org.kladus.Kladus") << "as the desktop entry's id";
+    }
 }
 
 TEST_P(UnderAWindowManager, AnotherWindowFreesThePointerAndReturnBringsItInside) {

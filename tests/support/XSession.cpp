@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <initializer_list>
+#include <poll.h>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -19,11 +20,6 @@
 #include <X11/extensions/XTest.h>
 
 namespace {
-
-bool Exists(const std::string& Path) {
-    struct stat info {};
-    return stat(Path.c_str(), &info) == 0;
-}
 
 pid_t Spawn(const std::vector<std::string>& Args, const std::string& DisplayName,
             const std::vector<std::string>& Environment = {}) {
@@ -76,24 +72,33 @@ bool Eventually(const std::function<bool()>& Condition, std::chrono::millisecond
 }
 
 TXServer::TXServer() {
-    // A display whose lock and socket are absent is free; if another server takes it first,
-    // ours exits and the next number is tried.
-    for (int number = 71 + getpid() % 50; number < 400 && !Dpy; ++number) {
-        const std::string name = ":" + std::to_string(number);
-        if (Exists("/tmp/.X" + std::to_string(number) + "-lock") ||
-            Exists("/tmp/.X11-unix/X" + std::to_string(number)))
-            continue;
-        Server = Spawn(
-            {"Xvfb", name, "-screen", "0", "1600x1200x24", "-nolisten", "tcp", "-noreset"}, "");
-        Eventually(
-            [&] { return !Running(Server) || (Dpy = XOpenDisplay(name.c_str())) != nullptr; },
-            std::chrono::seconds(10));
-        if (Dpy)
-            DisplayName = name;
-        else
-            Stop(Server);
+    // Xvfb picks a display that is free, where no other server listens (some do in another mount
+    // of /tmp, seen only through their abstract socket), and tells its number once it takes
+    // connections. The pipe stays open while it runs: it would die writing to a closed one.
+    int told[2];
+    if (pipe2(told, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for Xvfb");
+    const int number = fcntl(told[1], F_DUPFD, 3); // inherited by Xvfb, unlike the pipe's ends
+    close(told[1]);
+    Server = Spawn({"Xvfb", "-displayfd", std::to_string(number), "-screen", "0", "1600x1200x24",
+                    "-nolisten", "tcp", "-noreset"},
+                   "");
+    close(number);
+    Told = told[0];
+    std::string said;
+    pollfd ready{Told, POLLIN, 0};
+    char digit = 0;
+    while (said.find('\n') == std::string::npos && poll(&ready, 1, 10000) == 1 &&
+           read(Told, &digit, 1) == 1)
+        said += digit;
+    if (said.find('\n') != std::string::npos) {
+        DisplayName = ":" + said.substr(0, said.find('\n'));
+        Dpy = XOpenDisplay(DisplayName.c_str());
     }
-    if (!Dpy) throw std::runtime_error("could not start Xvfb on a free display");
+    if (!Dpy) {
+        Stop(Server);
+        close(Told);
+        throw std::runtime_error("could not start Xvfb on a free display");
+    }
     // A window the program has just destroyed is no failure of the test's: its request fails and
     // says so in its result, instead of Xlib ending the test.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
@@ -102,6 +107,7 @@ TXServer::TXServer() {
 TXServer::~TXServer() {
     if (Dpy) XCloseDisplay(Dpy);
     Stop(Server);
+    close(Told);
 }
 
 TProgram::TProgram(const std::string& Path, const std::string& DisplayName,

@@ -21,11 +21,14 @@ class TXServer {
 public:
     TXServer();
     ~TXServer();
+    TXServer(const TXServer&) = delete;
+    TXServer& operator=(const TXServer&) = delete;
     const std::string& Name() const { return DisplayName; }
     Display* Connection() const { return Dpy; }
 
 private:
     pid_t Server = -1;
+    int Told = -1; // where Xvfb said its display number, open while it runs
     std::string DisplayName;
     Display* Dpy = nullptr;
 };
