@@ -305,8 +305,11 @@ TEST_P(HighDensityScreen, ShowsEachFramePixelAsASharpBlockOfWholePixels) {
                    std::chrono::seconds(20)));
     EXPECT_EQ(GeometryOf(server.Connection(), window).Width, f * 377);
     QImage shot;
-    ASSERT_TRUE(Eventually(
-        [&] { return Coloured(shot = Grab(server.Connection(), window), FallingArea).isValid(); }));
+    ASSERT_TRUE(Eventually([&] {
+        shot = Grab(server.Connection(), window);
+        return Coloured(shot, QRect(0, 0, f * FallingArea.width(), f * FallingArea.height()))
+            .isValid();
+    }));
     EXPECT_EQ(BlurredBlocks(shot, f), 0);
 }
 
@@ -348,8 +351,11 @@ TEST_P(WindowsHighDensityScreen, ShowsEachFramePixelAsASharpBlockOfWholePixels) 
     })) << GeometryOf(server.Connection(), window).Width;
     EXPECT_EQ(GeometryOf(server.Connection(), window).Height, f * 502);
     QImage shot;
-    ASSERT_TRUE(Eventually(
-        [&] { return Coloured(shot = Grab(server.Connection(), window), FallingArea).isValid(); }));
+    ASSERT_TRUE(Eventually([&] {
+        shot = Grab(server.Connection(), window);
+        return Coloured(shot, QRect(0, 0, f * FallingArea.width(), f * FallingArea.height()))
+            .isValid();
+    }));
     EXPECT_EQ(BlurredBlocks(shot, f), 0);
 }
 
