@@ -292,6 +292,24 @@ int BlurredBlocks(const QImage& Shot, int F) {
     return blurred;
 }
 
+// The game's window on the server at factor F: F times its client area, and its first frame
+// with every frame pixel one colour across its block.
+void ExpectSharpBlocks(Display* Dpy, int F) {
+    XWindow window = 0;
+    ASSERT_TRUE(Eventually([&] { return (window = FindWindow(Dpy, GameCaption)) != 0; },
+                           std::chrono::seconds(30)));
+    ASSERT_TRUE(Eventually([&] { return GeometryOf(Dpy, window).Width == F * 377; }))
+        << GeometryOf(Dpy, window).Width;
+    EXPECT_EQ(GeometryOf(Dpy, window).Height, F * 502);
+    QImage shot;
+    ASSERT_TRUE(Eventually([&] {
+        shot = Grab(Dpy, window);
+        return Coloured(shot, QRect(0, 0, F * FallingArea.width(), F * FallingArea.height()))
+            .isValid();
+    }));
+    EXPECT_EQ(BlurredBlocks(shot, F), 0);
+}
+
 // On a screen of higher density the window keeps its logical size and shows each frame pixel as
 // a block of whole device pixels of one colour, with no blur: fractional factors are rounded.
 TEST_P(HighDensityScreen, ShowsEachFramePixelAsASharpBlockOfWholePixels) {
@@ -299,18 +317,7 @@ TEST_P(HighDensityScreen, ShowsEachFramePixelAsASharpBlockOfWholePixels) {
     TXServer server;
     SetResources(server.Connection(), GetParam().Resources);
     TProgram game(LinuxProgram(), server.Name(), {GetParam().Setting});
-    XWindow window = 0;
-    ASSERT_TRUE(
-        Eventually([&] { return (window = FindWindow(server.Connection(), GameCaption)) != 0; },
-                   std::chrono::seconds(20)));
-    EXPECT_EQ(GeometryOf(server.Connection(), window).Width, f * 377);
-    QImage shot;
-    ASSERT_TRUE(Eventually([&] {
-        shot = Grab(server.Connection(), window);
-        return Coloured(shot, QRect(0, 0, f * FallingArea.width(), f * FallingArea.height()))
-            .isValid();
-    }));
-    EXPECT_EQ(BlurredBlocks(shot, f), 0);
+    ExpectSharpBlocks(server.Connection(), f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -342,21 +349,7 @@ TEST_P(WindowsHighDensityScreen, ShowsEachFramePixelAsASharpBlockOfWholePixels) 
     ASSERT_TRUE(Eventually([&] { return WindowManagerRunning(server.Connection()); }));
     TGameLauncher launcher(TBuild::Windows, server.Name(), GetParam().Percent);
     const auto game = launcher.Start();
-    XWindow window = 0;
-    ASSERT_TRUE(
-        Eventually([&] { return (window = FindWindow(server.Connection(), GameCaption)) != 0; },
-                   std::chrono::seconds(30)));
-    ASSERT_TRUE(Eventually([&] {
-        return GeometryOf(server.Connection(), window).Width == f * 377;
-    })) << GeometryOf(server.Connection(), window).Width;
-    EXPECT_EQ(GeometryOf(server.Connection(), window).Height, f * 502);
-    QImage shot;
-    ASSERT_TRUE(Eventually([&] {
-        shot = Grab(server.Connection(), window);
-        return Coloured(shot, QRect(0, 0, f * FallingArea.width(), f * FallingArea.height()))
-            .isValid();
-    }));
-    EXPECT_EQ(BlurredBlocks(shot, f), 0);
+    ExpectSharpBlocks(server.Connection(), f);
 }
 
 std::vector<TWindowsDensity> WindowsDensities() {
