@@ -160,8 +160,14 @@ TEST_P(EndToEndTest, KeysPressedDuringADropActOnTheNextFigure) {
 }
 
 TEST_P(EndToEndTest, PointerSteersTheFigure) {
-    PointTo(60, 250); // field column 2 under the pointer: the figure's first column is 1
-    EXPECT_TRUE(Eventually([&] { return FigureLeft() == 25 + 1; })) << FigureLeft();
+    // Field column 2 under the pointer: the figure's first column is 1. A mouse sends moves
+    // while it goes, and so does the test: under Wine a move can be lost while the window takes
+    // the pointer at its activation, which the next move makes good.
+    int move = 0;
+    EXPECT_TRUE(Eventually([&] {
+        PointTo(60 + move++ % 2, 250);
+        return FigureLeft() == 25 + 1;
+    })) << FigureLeft();
 }
 
 TEST_P(EndToEndTest, GameOverShowsItsLinesAndAClickStartsOneNewGameAndNothingMore) {

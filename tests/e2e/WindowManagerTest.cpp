@@ -174,7 +174,7 @@ TEST_P(UnderAWindowManager, ConfinementWaitsForTheNextActivationAfterAMove) {
     MoveWindowTo(X(), Window, Client().left() + 90, Client().top() - 60);
     ASSERT_TRUE(
         Eventually([&] { return Frame().topLeft() == before.topLeft() + QPoint(90, -60); }));
-    EXPECT_TRUE(HeldIn(before)) << "the confinement followed the move";
+    EXPECT_TRUE(Eventually([&] { return HeldIn(before); })) << "the confinement followed the move";
 
     ActivateAnother();
     ASSERT_TRUE(Eventually([&] { return Free(); }));

@@ -24,11 +24,11 @@ constexpr int ButtonBottomMargin = 2;
 constexpr int GlyphSpacing = 10;
 
 // Under Wine a confinement asked for before the X server has given the window the input focus is
-// dropped without a word (seen in the first start of a session): for a while after each
-// activation the window asks again for the same rectangle.
-constexpr UINT_PTR ConfirmConfinement = 1;
-constexpr UINT ConfirmEvery = 250; // milliseconds
-constexpr int ConfirmTimes = 8;
+// dropped without a word (seen in every first start of a session under openbox). A window manager
+// hands the focus over with a message that Wine answers by asking the window WM_MOUSEACTIVATE and
+// then focusing it: once that is done the window asks again for the same rectangle. (Asking again
+// on a timer instead lost pointer moves while Wine grabbed the pointer anew.)
+constexpr UINT ConfirmConfinement = WM_APP;
 
 void RegisterOnce(HINSTANCE Instance, WNDPROC Procedure) {
     static const bool registered = [&] {
@@ -101,17 +101,15 @@ LRESULT TKladusForm::Dispatch(UINT Message, WPARAM W, LPARAM L) {
     case WM_ACTIVATE:
         // The confinement belongs to the active window: on Windows a clip outlives the window
         // that set it, so a window the user has left lifts it.
-        if (LOWORD(W) == WA_INACTIVE) {
+        if (LOWORD(W) == WA_INACTIVE)
             ReleasePointer();
-        } else {
+        else
             FormActivate();
-            Confirmations = ConfirmTimes;
-            SetTimer(Window, ConfirmConfinement, ConfirmEvery, nullptr);
-        }
         break; // the system gives the window the keyboard focus
-    case WM_TIMER:
-        if (W != ConfirmConfinement) break;
-        if (--Confirmations <= 0) KillTimer(Window, ConfirmConfinement);
+    case WM_MOUSEACTIVATE:
+        PostMessageW(Window, ConfirmConfinement, 0, 0);
+        break;
+    case ConfirmConfinement:
         if (GetForegroundWindow() == Window) ClipCursor(&Confined);
         return 0;
     case WM_ERASEBKGND:
@@ -195,7 +193,6 @@ void TKladusForm::FormActivate() {
 }
 
 void TKladusForm::ReleasePointer() {
-    KillTimer(Window, ConfirmConfinement);
     ClipCursor(nullptr);
 }
 

@@ -57,6 +57,5 @@ private:
     TWindowCanvas Surface;
     std::unique_ptr<TKladus> FGame;
     TSetupForm* SetupForm = nullptr;
-    TRect Confined{};      // the outer rectangle at the last activation
-    int Confirmations = 0; // how many more times the confinement is asked for
+    TRect Confined{}; // the outer rectangle at the last activation
 };
