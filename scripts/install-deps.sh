@@ -19,6 +19,8 @@ test=(
   sway grim wtype
   # what a screen reader reads the game through
   at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
+  # the screen reader that hears it, speaking through espeak-ng into no sound card
+  orca speech-dispatcher speech-dispatcher-espeak-ng
   desktop-file-utils appstream appstream-compose lintian file
   # the Windows build and its tests: the cross compiler, the pictures' converter, GoogleTest's
   # source, Wine, the installer's maker

@@ -116,8 +116,10 @@ TEST_F(ScreenReaderTest, ReadsTheWindowAndTheSidePanelOfARunningGame) {
     ASSERT_FALSE(Nodes.empty());
     EXPECT_EQ(Nodes[0].Role, "frame");
     EXPECT_EQ(Nodes[0].Name, "Kladus");
-    EXPECT_EQ(Nodes[0].Description, "Falling-block puzzle");
     const auto labels = Labels(Nodes);
+    // The whole state, for a screen reader's where-am-I.
+    EXPECT_EQ(Nodes[0].Description,
+              "Falling-block puzzle. Score: 0. Lines: 0. Level: 1. " + labels.at("Next:").Name);
     EXPECT_TRUE(NamesAFigure(labels.at("Next:"))) << labels.at("Next:").Name;
     EXPECT_EQ(labels.at("Score:").Name, "Score: 0");
     EXPECT_EQ(labels.at("Lines:").Name, "Lines: 0");
@@ -130,8 +132,7 @@ TEST_F(ScreenReaderTest, ReadsTheWindowAndTheSidePanelOfARunningGame) {
 TEST_F(ScreenReaderTest, ReadsGameOverAndTheNewGameAfterIt) {
     DropUntilGameOver();
     ASSERT_TRUE(ReadUntil([](auto& labels) { return labels.at("GAME").Showing; }));
-    EXPECT_EQ(Read.at("GAME").Name, "GAME OVER");
-    EXPECT_EQ(Read.at("GAME").Description, "Press enter or click mouse for new game");
+    EXPECT_EQ(Read.at("GAME").Name, "GAME OVER. Press enter or click mouse for new game");
     EXPECT_EQ(Read.at("Next:").Name, "Next: ") << "the frame shows no preview at game over";
     EXPECT_EQ(Read.at("Level:").Name, "Level: 1");
 
@@ -156,7 +157,10 @@ TEST_F(ScreenReaderTest, HearsEachChangeOnceAndTheEndOfTheGame) {
     pclose(listener);
 
     ASSERT_FALSE(heard.empty());
-    EXPECT_EQ(heard.back(), "shown\tGAME OVER");
+    EXPECT_EQ(heard.back(), "shown\tnotification\tGAME OVER");
+    EXPECT_NE(std::find(heard.begin(), heard.end(),
+                        "shown\tlabel\tGAME OVER. Press enter or click mouse for new game"),
+              heard.end());
     EXPECT_NE(std::find(heard.begin(), heard.end(), "name\tNext: "), heard.end());
     const auto scores = std::count_if(heard.begin(), heard.end(), [](const std::string& Event) {
         return Event.rfind("name\tScore: ", 0) == 0;

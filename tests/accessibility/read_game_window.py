@@ -6,8 +6,8 @@
                                role<TAB>name<TAB>description<TAB>showing|hidden;
                                exits with status 3 while no window named "Kladus" is there
   read_game_window.py listen   prints "listening", then each change it hears, one a line:
-                               name<TAB>new name, or shown<TAB>name; ends when "GAME OVER" is
-                               shown, or after 30 s
+                               name<TAB>new name, or shown<TAB>role<TAB>name; ends when the
+                               notification "GAME OVER" is shown, or after 30 s
 """
 import sys
 
@@ -51,8 +51,9 @@ def listen():
         if event.type.startswith("object:property-change:accessible-name"):
             print("name\t" + name, flush=True)
         elif event.type.startswith("object:state-changed:showing") and event.detail1:
-            print("shown\t" + name, flush=True)
-            if name == "GAME OVER":
+            role = event.source.get_role_name()
+            print("shown\t" + role + "\t" + name, flush=True)
+            if role == "notification" and name == "GAME OVER":
                 Atspi.event_quit()
 
     listener = Atspi.EventListener.new(heard)

@@ -3,6 +3,7 @@
 #include "ProgramUnit.h"
 
 #include <QAccessible>
+#include <QStringList>
 #include <QWidget>
 #include <QWindow>
 
@@ -17,12 +18,33 @@ QString FigureName(int No) {
 }
 
 // Where each text is drawn in the frame, in the window's pixels: the side panel's lines from the
-// panel's left edge to the frame's right one; the game-over lines over the whole field.
-const QRect LabelAreas[] = {{251, 1, 125, 20},
-                            {251, 175, 125, 20},
-                            {251, 200, 125, 20},
-                            {251, 225, 125, 20},
-                            {0, 0, 251, 501}};
+// panel's left edge to the frame's right one; the game-over lines over the whole field; the
+// notices, which tell of the whole game, over the whole frame.
+const QRect LabelAreas[] = {{251, 1, 125, 20},   {251, 175, 125, 20}, {251, 200, 125, 20},
+                            {251, 225, 125, 20}, {0, 0, 251, 501},    {0, 0, 377, 502}};
+
+const QString GameOverText = QStringLiteral("GAME OVER");
+const QString NewGameHint = QStringLiteral("Press enter or click mouse for new game");
+
+// The frame's texts, as the frame shows them.
+QString NextText(const TGameFacts& Facts) {
+    // As in the frame: no preview at game over.
+    return QStringLiteral("Next: ") + (Facts.GameOver ? QString() : FigureName(Facts.NextFigure));
+}
+QString ScoreText(const TGameFacts& Facts) {
+    return QStringLiteral("Score: %1").arg(Facts.Score);
+}
+QString LinesText(const TGameFacts& Facts) {
+    return QStringLiteral("Lines: %1").arg(Facts.Lines);
+}
+QString LevelText(const TGameFacts& Facts) {
+    return QStringLiteral("Level: %1").arg(Facts.Level);
+}
+
+// Sentences, as a screen reader pauses between them.
+QString Sentences(const QStringList& Parts) {
+    return Parts.join(QStringLiteral(". "));
+}
 
 } // namespace
 
@@ -33,6 +55,24 @@ TGameFacts TGameFacts::Of(const TKladus& Game) {
 bool TGameFacts::operator==(const TGameFacts& Other) const {
     return Score == Other.Score && Lines == Other.Lines && Level == Other.Level &&
            NextFigure == Other.NextFigure && GameOver == Other.GameOver;
+}
+
+TNotice TNotice::Of(const TGameFacts& Before, const TGameFacts& Now) {
+    // Before the first frame nothing was shown, and the window's focus tells of the game.
+    if (Before.Level == 0) return {};
+    if (Now.GameOver && !Before.GameOver) return {GameOverText, NewGameHint};
+    if (Before.GameOver && !Now.GameOver) return {QStringLiteral("New game"), LevelText(Now)};
+    const bool newLevel = Now.Level != Before.Level;
+    if (Now.Lines > Before.Lines) {
+        const int removed = Now.Lines - Before.Lines;
+        QStringList details{ScoreText(Now)};
+        if (newLevel) details << LevelText(Now);
+        return {removed == 1 ? QStringLiteral("1 line removed")
+                             : QStringLiteral("%1 lines removed").arg(removed),
+                Sentences(details)};
+    }
+    if (newLevel) return {LevelText(Now), {}};
+    return {};
 }
 
 // One of the frame's texts, as a label of the game window.
@@ -50,26 +90,31 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* focusChild() const override { return nullptr; }
     void setText(QAccessible::Text, const QString&) override {}
-    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::Role role() const override {
+        return Which == NoticeItem ? QAccessible::Notification : QAccessible::StaticText;
+    }
 
     QString text(QAccessible::Text Kind) const override {
-        const TGameFacts& facts = Window.Form.Shown();
-        if (Kind == QAccessible::Description && Which == GameOverLabel)
-            return QStringLiteral("Press enter or click mouse for new game");
+        if (Which == NoticeItem) {
+            if (Kind == QAccessible::Name) return Window.Notice.Title;
+            if (Kind == QAccessible::Description) return Window.Notice.Details;
+            return {};
+        }
         if (Kind != QAccessible::Name) return {};
+        const TGameFacts& facts = Window.Form.Shown();
         switch (Which) {
         case NextLabel:
-            // As in the frame: no preview at game over.
-            return QStringLiteral("Next: ") +
-                   (facts.GameOver ? QString() : FigureName(facts.NextFigure));
+            return NextText(facts);
         case ScoreLabel:
-            return QStringLiteral("Score: %1").arg(facts.Score);
+            return ScoreText(facts);
         case LinesLabel:
-            return QStringLiteral("Lines: %1").arg(facts.Lines);
+            return LinesText(facts);
         case LevelLabel:
-            return QStringLiteral("Level: %1").arg(facts.Level);
+            return LevelText(facts);
         case GameOverLabel:
-            return QStringLiteral("GAME OVER");
+            // The hint in the label's own text, where a review of the window reads it.
+            return Sentences({GameOverText, NewGameHint});
+        case NoticeItem:
         case LabelCount:
             break;
         }
@@ -85,9 +130,10 @@ public:
     QAccessible::State state() const override {
         QAccessible::State state;
         state.readOnly = true;
-        // The game-over lines are shown only while the game is over.
-        state.invisible =
-            !Window.Form.isVisible() || (Which == GameOverLabel && !Window.Form.Shown().GameOver);
+        // The game-over lines are shown only while the game is over, a notice once there is one.
+        const bool hidden = (Which == GameOverLabel && !Window.Form.Shown().GameOver) ||
+                            (Which == NoticeItem && Window.Notice.Title.isEmpty());
+        state.invisible = !Window.Form.isVisible() || hidden;
         return state;
     }
 
@@ -115,7 +161,15 @@ QAccessible::Role TKladusFormAccessible::role() const {
 QString TKladusFormAccessible::text(QAccessible::Text Kind) const {
     // The caption is the author's banner; a screen reader says the game's name.
     if (Kind == QAccessible::Name) return QStringLiteral("Kladus");
-    if (Kind == QAccessible::Description) return QStringLiteral("Falling-block puzzle");
+    // The whole state, as it is when asked for: a screen reader's where-am-I reads it.
+    if (Kind == QAccessible::Description) {
+        const TGameFacts& facts = Form.Shown();
+        QStringList state{QStringLiteral("Falling-block puzzle")};
+        if (facts.GameOver) state << GameOverText << NewGameHint;
+        state << ScoreText(facts) << LinesText(facts) << LevelText(facts);
+        if (!facts.GameOver) state << NextText(facts);
+        return Sentences(state);
+    }
     return QAccessibleWidget::text(Kind);
 }
 
@@ -136,9 +190,13 @@ int TKladusFormAccessible::indexOfChild(const QAccessibleInterface* Child) const
 }
 
 void TKladusFormAccessible::Announce(const TGameFacts& Before, const TGameFacts& Now) {
-    const bool changed[LabelCount] = {
-        Before.NextFigure != Now.NextFigure || Before.GameOver != Now.GameOver,
-        Before.Score != Now.Score, Before.Lines != Now.Lines, Before.Level != Now.Level, false};
+    const bool changed[LabelCount] = {Before.NextFigure != Now.NextFigure ||
+                                          Before.GameOver != Now.GameOver,
+                                      Before.Score != Now.Score,
+                                      Before.Lines != Now.Lines,
+                                      Before.Level != Now.Level,
+                                      false,
+                                      false};
     for (int i = 0; i < LabelCount; ++i) {
         if (!changed[i]) continue;
         QAccessibleEvent event(Labels[i], QAccessible::NameChanged);
@@ -150,6 +208,12 @@ void TKladusFormAccessible::Announce(const TGameFacts& Before, const TGameFacts&
                                Now.GameOver ? QAccessible::ObjectShow : QAccessible::ObjectHide);
         QAccessible::updateAccessibility(&event);
     }
+    TNotice notice = TNotice::Of(Before, Now);
+    if (notice.Title.isEmpty()) return;
+    // Shown anew for each one: a screen reader speaks a notification when it appears.
+    Notice = std::move(notice);
+    QAccessibleEvent event(Labels[NoticeItem], QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TKladusFormAccessible::Install() {

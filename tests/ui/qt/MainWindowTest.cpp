@@ -195,12 +195,15 @@ TEST_F(MainWindowTest, SettingsWindowShowsModallyAndCloses) {
 // What assistive technology hears of the window: the events Qt would hand a screen reader.
 struct THeard {
     QAccessible::Event Type;
-    QString Name;
+    QAccessible::Role Role;
+    QString Name, Description;
 };
 std::vector<THeard> Heard;
 
 void Hear(QAccessibleEvent* Event) {
-    Heard.push_back({Event->type(), Event->accessibleInterface()->text(QAccessible::Name)});
+    QAccessibleInterface* about = Event->accessibleInterface();
+    Heard.push_back({Event->type(), about->role(), about->text(QAccessible::Name),
+                     about->text(QAccessible::Description)});
 }
 
 class ScreenReaderView : public MainWindowTest {
@@ -232,6 +235,18 @@ protected:
         }
         return nullptr;
     }
+
+    // The notifications shown since the test began: what a screen reader speaks unasked.
+    std::vector<QString> Notices() const {
+        std::vector<QString> shown;
+        for (const THeard& event : Heard)
+            if (event.Type == QAccessible::ObjectShow && event.Role == QAccessible::Notification)
+                shown.push_back(Sentences(event));
+        return shown;
+    }
+    static QString Sentences(const THeard& Event) {
+        return Event.Description.isEmpty() ? Event.Name : Event.Name + " / " + Event.Description;
+    }
 };
 
 TEST_F(ScreenReaderView, NamesTheGameWindowAndReadsTheFramesTexts) {
@@ -250,7 +265,7 @@ TEST_F(ScreenReaderView, NamesTheGameWindowAndReadsTheFramesTexts) {
     }
     ASSERT_NE(Label("GAME OVER"), nullptr);
     EXPECT_TRUE(Label("GAME OVER")->state().invisible);
-    EXPECT_EQ(WindowView()->indexOfChild(Label("Score:")), WindowView()->childCount() - 4);
+    EXPECT_EQ(WindowView()->indexOfChild(Label("Score:")), WindowView()->childCount() - 5);
 }
 
 TEST_F(ScreenReaderView, TellsOfAChangedCounterOnceAndOfAnUnchangedFrameNothing) {
@@ -268,8 +283,8 @@ TEST_F(ScreenReaderView, TellsOfAChangedCounterOnceAndOfAnUnchangedFrameNothing)
 TEST_F(ScreenReaderView, ShowsTheGameOverLinesAndHidesThePreviewAtGameOver) {
     EndGame();
     EXPECT_FALSE(Label("GAME OVER")->state().invisible);
-    EXPECT_EQ(Label("GAME OVER")->text(QAccessible::Description),
-              "Press enter or click mouse for new game");
+    EXPECT_EQ(Label("GAME OVER")->text(QAccessible::Name),
+              "GAME OVER. Press enter or click mouse for new game");
     EXPECT_EQ(Label("Next:")->text(QAccessible::Name), "Next: ");
     const bool shownHeard = std::any_of(Heard.begin(), Heard.end(), [](const THeard& Event) {
         return Event.Type == QAccessible::ObjectShow && Event.Name == "GAME OVER";
@@ -278,5 +293,89 @@ TEST_F(ScreenReaderView, ShowsTheGameOverLinesAndHidesThePreviewAtGameOver) {
     QTest::keyClick(&Window, Qt::Key_Return);
     EXPECT_TRUE(Label("GAME OVER")->state().invisible);
 }
+
+TEST_F(ScreenReaderView, NotifiesOfTheEndOfAGameAndOfTheNewOneOnceEach) {
+    EndGame();
+    Game().Redraw();
+    QTest::keyClick(&Window, Qt::Key_Return);
+    Game().Redraw();
+    EXPECT_EQ(Notices(),
+              (std::vector<QString>{"GAME OVER / Press enter or click mouse for new game",
+                                    "New game / Level: 1"}));
+}
+
+TEST_F(ScreenReaderView, NotifiesOfRemovedLinesOnceAndOfLaterFramesNothing) {
+    Game().Score = 500;
+    Game().Lines = 2;
+    Game().Redraw();
+    ASSERT_EQ(Notices(), std::vector<QString>{"2 lines removed / Score: 500"});
+    Heard.clear();
+    Game().Redraw();
+    Game().MoveDown();
+    EXPECT_TRUE(Notices().empty()) << "a frame that removes nothing notifies of nothing";
+}
+
+TEST_F(ScreenReaderView, TheWindowsDescriptionTellsTheWholeStateWhenAsked) {
+    Game().Score = 340;
+    Game().Lines = 12;
+    Game().SetLevel(2);
+    Game().NextFigure = 5;
+    Game().Redraw();
+    EXPECT_EQ(WindowView()->text(QAccessible::Description).toStdString(),
+              "Falling-block puzzle. Score: 340. Lines: 12. Level: 2. Next: square");
+    EndGame();
+    Game().SetLevel(2);
+    Game().Redraw();
+    EXPECT_EQ(WindowView()->text(QAccessible::Description).toStdString(),
+              "Falling-block puzzle. GAME OVER. Press enter or click mouse for new game. "
+              "Score: 340. Lines: 12. Level: 2");
+}
+
+// What is said unasked of each step of a game.
+struct TNoticeCase {
+    const char* Step;
+    TGameFacts Before, Now;
+    const char* Title;
+    const char* Details;
+};
+
+class NoticeOfAStep : public ::testing::TestWithParam<TNoticeCase> {};
+
+TEST_P(NoticeOfAStep, SaysWhatAPlayerMustHear) {
+    const TNotice notice = TNotice::Of(GetParam().Before, GetParam().Now);
+    EXPECT_EQ(notice.Title, GetParam().Title);
+    EXPECT_EQ(notice.Details, GetParam().Details);
+}
+
+// Facts as {score, lines, level, next figure, game over}.
+INSTANTIATE_TEST_SUITE_P(
+    Steps, NoticeOfAStep,
+    ::testing::Values(
+        TNoticeCase{"the first frame", {}, {0, 0, 1, 3, false}, "", ""},
+        TNoticeCase{"a landing", {10, 0, 1, 3, false}, {20, 0, 1, 5, false}, "", ""},
+        TNoticeCase{"one line",
+                    {20, 0, 1, 3, false},
+                    {120, 1, 1, 5, false},
+                    "1 line removed",
+                    "Score: 120"},
+        TNoticeCase{"four lines and a level",
+                    {120, 8, 1, 3, false},
+                    {920, 12, 2, 5, false},
+                    "4 lines removed",
+                    "Score: 920. Level: 2"},
+        TNoticeCase{
+            "a level alone", {920, 12, 2, 3, false}, {920, 12, 3, 3, false}, "Level: 3", ""},
+        TNoticeCase{"the end",
+                    {920, 12, 3, 3, false},
+                    {930, 12, 3, 3, true},
+                    "GAME OVER",
+                    "Press enter or click mouse for new game"},
+        TNoticeCase{
+            "a new game", {930, 12, 3, 3, true}, {0, 0, 1, 6, false}, "New game", "Level: 1"}),
+    [](const auto& Case) {
+        std::string name = Case.param.Step;
+        name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+        return name;
+    });
 
 } // namespace

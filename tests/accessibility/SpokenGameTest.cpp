@@ -1,0 +1,256 @@
+// The game as a player who cannot see the screen meets it: Orca, Debian's screen reader, runs for
+// real on the test's own X server with openbox, in the session bus the test runs in (CTest starts
+// it under dbus-run-session), speaking through speech-dispatcher and espeak-ng into ALSA's null
+// device. What it says is read from its debug log, written to a terminal of the test's own: a
+// terminal is the one file Orca's log reaches line by line, as it is written.
+#include "XSession.h"
+
+#include <X11/keysym.h>
+#include <condition_variable>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+#include <pty.h>
+#include <regex>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A home of the reader's own: its settings, speech-dispatcher's and ALSA's, none of the user's.
+class TPrivateHome {
+public:
+    TPrivateHome() {
+        std::string pattern = (fs::temp_directory_path() / "kladus-reader-XXXXXX").string();
+        Root = mkdtemp(pattern.data());
+        fs::create_directories(Root / "config" / "speech-dispatcher");
+        fs::create_directories(Root / "runtime");
+        fs::permissions(Root / "runtime", fs::perms::owner_all);
+        // Speech is made and played, into a device that keeps it.
+        std::ofstream(Root / ".asoundrc") << "pcm.!default { type null }\n";
+        std::ofstream(Root / "config" / "speech-dispatcher" / "speechd.conf")
+            << "AudioOutputMethod \"alsa\"\n"
+               "AddModule \"espeak-ng\" \"sd_espeak-ng\" \"espeak-ng.conf\"\n"
+               "DefaultModule espeak-ng\n";
+    }
+    ~TPrivateHome() {
+        std::error_code ignored;
+        fs::remove_all(Root, ignored);
+    }
+
+    std::vector<std::string> Environment() const {
+        return {"HOME=" + Root.string(), "XDG_CONFIG_HOME=" + (Root / "config").string(),
+                "XDG_DATA_HOME=" + (Root / "data").string(),
+                "XDG_CACHE_HOME=" + (Root / "cache").string(),
+                "XDG_RUNTIME_DIR=" + (Root / "runtime").string()};
+    }
+    fs::path Path() const { return Root; }
+
+private:
+    fs::path Root;
+};
+
+// Orca, with what it says as it says it.
+class TScreenReader {
+public:
+    TScreenReader(const std::string& DisplayName, const TPrivateHome& Home) {
+        const std::vector<std::string> environment = Home.Environment();
+        const std::string prefs = (Home.Path() / "orca").string();
+        Child = forkpty(&Terminal, nullptr, nullptr, nullptr);
+        if (Child == 0) {
+            setenv("DISPLAY", DisplayName.c_str(), 1);
+            for (const std::string& setting : environment) putenv(strdup(setting.c_str()));
+            // No braille display here, and Orca would look for one every few seconds.
+            execlp("orca", "orca", "--user-prefs", prefs.c_str(), "--disable", "braille",
+                   "--debug-file=/dev/tty", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (Child > 0) Reader = std::thread([this] { ReadLog(); });
+    }
+
+    ~TScreenReader() {
+        if (Child > 0) {
+            kill(Child, SIGKILL);
+            waitpid(Child, nullptr, 0);
+        }
+        if (Terminal >= 0) close(Terminal);
+        if (Reader.joinable()) Reader.join();
+    }
+
+    // Waits until Orca says something that What matches, after what it was last found saying.
+    bool Says(const std::string& What, std::chrono::milliseconds Bound) {
+        const std::regex pattern(What);
+        std::unique_lock<std::mutex> lock(Guard);
+        return Changed.wait_for(lock, Bound, [&] {
+            for (std::size_t line = Heard; line < Spoken.size(); ++line) {
+                if (std::regex_search(Spoken[line], pattern)) {
+                    Heard = line + 1;
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+
+    // How often Orca has said something that What matches.
+    int TimesSaid(const std::string& What) {
+        const std::regex pattern(What);
+        std::lock_guard<std::mutex> lock(Guard);
+        return static_cast<int>(std::count_if(Spoken.begin(), Spoken.end(), [&](const auto& Line) {
+            return std::regex_search(Line, pattern);
+        }));
+    }
+
+    // All it said, a line each, for a failure's message.
+    std::string Said() {
+        std::lock_guard<std::mutex> lock(Guard);
+        std::string all;
+        for (const std::string& line : Spoken) all += "  " + line + "\n";
+        return all;
+    }
+
+    // Orca ends on SIGTERM only when its next event comes: Nudge makes one.
+    int Stop(const std::function<void()>& Nudge) {
+        kill(Child, SIGTERM);
+        int status = 0;
+        pid_t ended = 0;
+        Eventually(
+            [&] {
+                Nudge();
+                return (ended = waitpid(Child, &status, WNOHANG)) != 0;
+            },
+            10s, 1000ms);
+        if (ended != Child) return -1;
+        Child = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+private:
+    // Keeps the terminal drained, or Orca would stop at a full one; keeps what it spoke.
+    void ReadLog() {
+        static const std::string speech = " - SPEECH OUTPUT: '";
+        std::string pending;
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = read(Terminal, buffer, sizeof buffer)) > 0) {
+            pending.append(buffer, static_cast<std::size_t>(got));
+            std::size_t end = 0;
+            while ((end = pending.find('\n')) != std::string::npos) {
+                const std::string line = pending.substr(0, end);
+                pending.erase(0, end + 1);
+                const std::size_t said = line.find(speech);
+                if (said == std::string::npos) continue;
+                std::lock_guard<std::mutex> lock(Guard);
+                // The text, without the quote that closes it and the voice that follows.
+                const std::string text = line.substr(said + speech.size());
+                Spoken.push_back(text.substr(0, text.rfind('\'')));
+                Changed.notify_all();
+            }
+        }
+    }
+
+    pid_t Child = -1;
+    int Terminal = -1;
+    std::thread Reader;
+    std::mutex Guard;
+    std::condition_variable Changed;
+    std::vector<std::string> Spoken; // the text of each "SPEECH OUTPUT" line
+    std::size_t Heard = 0;
+};
+
+class SpokenGameTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Server = std::make_unique<TXServer>();
+        Home = std::make_unique<TPrivateHome>();
+        Manager = std::make_unique<TProgram>("openbox", Server->Name(), Home->Environment());
+        ASSERT_TRUE(Eventually([] { return WindowManagerRunning(Server->Connection()); }, 10s))
+            << "openbox did not start";
+    }
+    static void TearDownTestSuite() {
+        Manager.reset();
+        Home.reset();
+        Server.reset();
+    }
+
+    // The reader first, as on a desktop where it starts with the session; then the game.
+    void SetUp() override {
+        ASSERT_NE(Manager, nullptr);
+        Reader = std::make_unique<TScreenReader>(Server->Name(), *Home);
+        ASSERT_TRUE(Reader->Says("^Screen reader on", 30s))
+            << "Orca did not start (it refuses to while another Orca of this user runs)\n"
+            << Reader->Said();
+        Game = std::make_unique<TProgram>(KLADUS_PROGRAM_PATH, Server->Name());
+        ASSERT_TRUE(Eventually([&] { return (Window = FindWindow(X(), GameCaption)) != 0; }, 20s));
+        // Openbox gives the new window the focus, and Orca says where it is.
+        ASSERT_TRUE(Reader->Says("^Kladus frame", 20s)) << Reader->Said();
+    }
+    // The reader is stopped while the game still has the focus: its keys are what wake it.
+    void TearDown() override {
+        if (Reader && Game) {
+            EXPECT_EQ(Reader->Stop([&] { PressKey(X(), XK_Shift_L); }), 0) << Reader->Said();
+        }
+        Reader.reset();
+        if (!Window) return;
+        RequestClose(X(), Window);
+        EXPECT_EQ(Game->WaitForExit(10s), 0);
+    }
+
+    static Display* X() { return Server->Connection(); }
+
+    // Keys as a player presses them, with time for the reader to follow.
+    static void Press(unsigned long Key) {
+        PressKey(X(), Key);
+        std::this_thread::sleep_for(250ms);
+    }
+
+    static std::unique_ptr<TXServer> Server;
+    static std::unique_ptr<TPrivateHome> Home;
+    static std::unique_ptr<TProgram> Manager;
+    std::unique_ptr<TScreenReader> Reader;
+    std::unique_ptr<TProgram> Game;
+    XWindow Window = 0;
+};
+
+std::unique_ptr<TXServer> SpokenGameTest::Server;
+std::unique_ptr<TPrivateHome> SpokenGameTest::Home;
+std::unique_ptr<TProgram> SpokenGameTest::Manager;
+
+TEST_F(SpokenGameTest, TellsTheWholeStateOnFocusAndOnRequest) {
+    EXPECT_TRUE(
+        Reader->Says("^Falling-block puzzle\\. Score: 0\\. Lines: 0\\. Level: 1\\. Next: \\w", 5s))
+        << Reader->Said();
+    for (int drop = 0; drop < 3; ++drop) Press(XK_space);
+    // Where-am-I, on the desktop layout's keypad: the state as it is now.
+    Press(XK_KP_Enter);
+    EXPECT_TRUE(Reader->Says("^Kladus frame Falling-block puzzle\\. Score: [1-9][0-9]*\\. Lines: "
+                             "0\\. Level: 1\\. Next: \\w",
+                             10s))
+        << Reader->Said();
+}
+
+TEST_F(SpokenGameTest, SpeaksTheEndOfTheGameItsHintAndTheNewGameUnasked) {
+    // Dropped where they enter, the figures stack up to the top within a few dozen drops.
+    const int endsBefore = Reader->TimesSaid("^notification GAME OVER");
+    for (int drop = 0; drop < 60 && Reader->TimesSaid("^notification GAME OVER") == endsBefore;
+         ++drop)
+        Press(XK_space);
+    ASSERT_TRUE(Reader->Says("^notification GAME OVER\\.", 10s)) << Reader->Said();
+    EXPECT_TRUE(Reader->Says("^Press enter or click mouse for new game\\.", 5s)) << Reader->Said();
+
+    Press(XK_Return);
+    EXPECT_TRUE(Reader->Says("^notification New game\\.", 10s)) << Reader->Said();
+    EXPECT_EQ(Reader->TimesSaid("^notification GAME OVER"), endsBefore + 1)
+        << "the end of a game told more than once\n"
+        << Reader->Said();
+}
+
+} // namespace
