@@ -144,7 +144,9 @@ TEST_F(ScreenReaderTest, ReadsGameOverAndTheNewGameAfterIt) {
 
 // What a screen reader speaks comes from the events: one for each changed text, none for the
 // many frames of a drop that change none. A listener that falls behind reads a later name than
-// the one its event was sent for (the event carries no text), so the count is what is checked.
+// the one its event was sent for (the event carries no text), so the count is what is checked:
+// a figure lands once a drop, or now and then by itself while the test reads the window, but a
+// text told each frame would be told many times a drop.
 TEST_F(ScreenReaderTest, HearsEachChangeOnceAndTheEndOfTheGame) {
     FILE* listener = StartReader("listen");
     ASSERT_NE(listener, nullptr);
@@ -166,7 +168,7 @@ TEST_F(ScreenReaderTest, HearsEachChangeOnceAndTheEndOfTheGame) {
         return Event.rfind("name\tScore: ", 0) == 0;
     });
     EXPECT_GT(scores, 0) << "no score heard while figures were dropped";
-    EXPECT_LE(scores, drops) << "a score told more often than a figure landed";
+    EXPECT_LE(scores, 2 * drops) << "a score told more often than figures landed";
 }
 
 } // namespace
