@@ -1,5 +1,5 @@
 // The running game as a screen reader reads it: through AT-SPI, on the session bus the test runs
-// in (CTest starts it under dbus-run-session), with the real program on its own Xvfb.
+// in (CTest starts it in a session of its own), with the real program on its own Xvfb.
 #include "XSession.h"
 
 #include <X11/keysym.h>
@@ -86,15 +86,24 @@ protected:
     // Returns how many were dropped.
     int DropUntilGameOver() {
         int drops = 0;
-        for (; drops < 60 && !Labels(ReadGameWindow()).at("GAME").Showing; ++drops)
+        for (; drops < 60 && !ReadUntil(GameOverShown, std::chrono::milliseconds(0)); ++drops)
             PressKey(X(), XK_space);
         return drops;
     }
 
-    // Reads until Holds is true of the labels.
-    bool ReadUntil(const std::function<bool(std::map<std::string, TNode>&)>& Holds) {
-        return Eventually([&] { return Holds(Read = Labels(ReadGameWindow())); },
-                          std::chrono::seconds(5), std::chrono::milliseconds(100));
+    // Reads until Holds is true of a whole reading of the labels (a busy window may answer
+    // short), or Bound passes.
+    bool ReadUntil(const std::function<bool(std::map<std::string, TNode>&)>& Holds,
+                   std::chrono::milliseconds Bound = std::chrono::seconds(5)) {
+        return Eventually(
+            [&] {
+                Read = Labels(ReadGameWindow());
+                return Read.size() == 5 && Holds(Read);
+            },
+            Bound, std::chrono::milliseconds(100));
+    }
+    static bool GameOverShown(std::map<std::string, TNode>& Labels) {
+        return Labels.at("GAME").Showing;
     }
 
     Display* X() const { return Server->Connection(); }
@@ -131,13 +140,13 @@ TEST_F(ScreenReaderTest, ReadsTheWindowAndTheSidePanelOfARunningGame) {
 
 TEST_F(ScreenReaderTest, ReadsGameOverAndTheNewGameAfterIt) {
     DropUntilGameOver();
-    ASSERT_TRUE(ReadUntil([](auto& labels) { return labels.at("GAME").Showing; }));
+    ASSERT_TRUE(ReadUntil(GameOverShown));
     EXPECT_EQ(Read.at("GAME").Name, "GAME OVER. Press enter or click mouse for new game");
     EXPECT_EQ(Read.at("Next:").Name, "Next: ") << "the frame shows no preview at game over";
     EXPECT_EQ(Read.at("Level:").Name, "Level: 1");
 
     PressKey(X(), XK_Return);
-    ASSERT_TRUE(ReadUntil([](auto& labels) { return !labels.at("GAME").Showing; }));
+    ASSERT_TRUE(ReadUntil([](auto& labels) { return !GameOverShown(labels); }));
     EXPECT_TRUE(NamesAFigure(Read.at("Next:"))) << Read.at("Next:").Name;
     EXPECT_EQ(Read.at("Score:").Name, "Score: 0");
 }

@@ -1,6 +1,6 @@
 // The game as a player who cannot see the screen meets it: Orca, Debian's screen reader, runs for
-// real on the test's own X server with openbox, in the session bus the test runs in (CTest starts
-// it under dbus-run-session), speaking through speech-dispatcher and espeak-ng into ALSA's null
+// real on the test's own X server with openbox, in the desktop session the test runs in (CTest
+// starts one of its own), speaking through speech-dispatcher and espeak-ng into ALSA's null
 // device. What it says is read from its debug log, written to a terminal of the test's own: a
 // terminal is the one file Orca's log reaches line by line, as it is written.
 #include "XSession.h"
@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -89,15 +90,17 @@ public:
     bool Says(const std::string& What, std::chrono::milliseconds Bound) {
         const std::regex pattern(What);
         std::unique_lock<std::mutex> lock(Guard);
-        return Changed.wait_for(lock, Bound, [&] {
-            for (std::size_t line = Heard; line < Spoken.size(); ++line) {
+        bool found = false;
+        Changed.wait_for(lock, Bound, [&] {
+            for (std::size_t line = Heard; line < Spoken.size() && !found; ++line) {
                 if (std::regex_search(Spoken[line], pattern)) {
                     Heard = line + 1;
-                    return true;
+                    found = true;
                 }
             }
-            return false;
+            return found || Ended;
         });
+        return found;
     }
 
     // How often Orca has said something that What matches.
@@ -109,11 +112,13 @@ public:
         }));
     }
 
-    // All it said, a line each, for a failure's message.
+    // All it said, a line each, and the last of its other lines, for a failure's message.
     std::string Said() {
         std::lock_guard<std::mutex> lock(Guard);
-        std::string all;
+        std::string all = "Orca said:\n";
         for (const std::string& line : Spoken) all += "  " + line + "\n";
+        all += "the last of its log:\n";
+        for (const std::string& line : LastLines) all += "  " + line + "\n";
         return all;
     }
 
@@ -144,17 +149,25 @@ private:
             pending.append(buffer, static_cast<std::size_t>(got));
             std::size_t end = 0;
             while ((end = pending.find('\n')) != std::string::npos) {
-                const std::string line = pending.substr(0, end);
+                std::string line = pending.substr(0, end);
                 pending.erase(0, end + 1);
+                if (!line.empty() && line.back() == '\r') line.pop_back(); // the terminal's
                 const std::size_t said = line.find(speech);
-                if (said == std::string::npos) continue;
                 std::lock_guard<std::mutex> lock(Guard);
+                if (said == std::string::npos) {
+                    LastLines.push_back(line);
+                    if (LastLines.size() > 20) LastLines.pop_front();
+                    continue;
+                }
                 // The text, without the quote that closes it and the voice that follows.
                 const std::string text = line.substr(said + speech.size());
                 Spoken.push_back(text.substr(0, text.rfind('\'')));
                 Changed.notify_all();
             }
         }
+        std::lock_guard<std::mutex> lock(Guard);
+        Ended = true;
+        Changed.notify_all();
     }
 
     pid_t Child = -1;
@@ -164,6 +177,8 @@ private:
     std::condition_variable Changed;
     std::vector<std::string> Spoken; // the text of each "SPEECH OUTPUT" line
     std::size_t Heard = 0;
+    std::deque<std::string> LastLines; // of the others
+    bool Ended = false;                // the terminal closed: Orca has ended
 };
 
 class SpokenGameTest : public ::testing::Test {
@@ -185,9 +200,8 @@ protected:
     void SetUp() override {
         ASSERT_NE(Manager, nullptr);
         Reader = std::make_unique<TScreenReader>(Server->Name(), *Home);
-        ASSERT_TRUE(Reader->Says("^Screen reader on", 30s))
-            << "Orca did not start (it refuses to while another Orca of this user runs)\n"
-            << Reader->Said();
+        ASSERT_TRUE(Reader->Says("^Screen reader on", 30s)) << "Orca did not start\n"
+                                                            << Reader->Said();
         Game = std::make_unique<TProgram>(KLADUS_PROGRAM_PATH, Server->Name());
         ASSERT_TRUE(Eventually([&] { return (Window = FindWindow(X(), GameCaption)) != 0; }, 20s));
         // Openbox gives the new window the focus, and Orca says where it is.
