@@ -243,12 +243,16 @@ TEST_F(SpokenGameTest, TellsTheWholeStateOnFocusAndOnRequest) {
         Reader->Says("^Falling-block puzzle\\. Score: 0\\. Lines: 0\\. Level: 1\\. Next: \\w", 5s))
         << Reader->Said();
     for (int drop = 0; drop < 3; ++drop) Press(XK_space);
-    // Where-am-I, on the desktop layout's keypad: the state as it is now.
-    Press(XK_KP_Enter);
-    EXPECT_TRUE(Reader->Says("^Kladus frame Falling-block puzzle\\. Score: [1-9][0-9]*\\. Lines: "
-                             "0\\. Level: 1\\. Next: \\w",
-                             10s))
-        << Reader->Said();
+    // Where-am-I, on the desktop layout's keypad: the state as it is now, asked again while a
+    // slow game has yet to land the first figure.
+    const std::string scored = "^Kladus frame Falling-block puzzle\\. Score: [1-9][0-9]*\\. "
+                               "Lines: 0\\. Level: 1\\. Next: \\w";
+    bool told = false;
+    for (int ask = 0; ask < 5 && !told; ++ask) {
+        Press(XK_KP_Enter);
+        told = Reader->Says(scored, 2s);
+    }
+    EXPECT_TRUE(told) << Reader->Said();
 }
 
 TEST_F(SpokenGameTest, SpeaksTheEndOfTheGameItsHintAndTheNewGameUnasked) {
