@@ -149,12 +149,13 @@ std::string Output(const std::string& CommandLine) {
     return said;
 }
 
-// The window of a client in sway's tree, found by its application id.
-QJsonObject FindNode(const QJsonObject& Node, const QString& Id) {
-    if (Node.value("app_id").toString() == Id) return Node;
+// The window of a client in sway's tree whose Key ("app_id", "name") is Value.
+QJsonObject FindNode(const QJsonObject& Node, const char* Key, const QString& Value) {
+    if (Node.value(Key).toString() == Value) return Node;
     for (const char* children : {"nodes", "floating_nodes"})
         for (const QJsonValue& child : Node.value(children).toArray())
-            if (QJsonObject found = FindNode(child.toObject(), Id); !found.isEmpty()) return found;
+            if (QJsonObject found = FindNode(child.toObject(), Key, Value); !found.isEmpty())
+                return found;
     return {};
 }
 
@@ -207,10 +208,10 @@ protected:
         return Output(Session.As("swaymsg " + Arguments, "SWAYSOCK=" + Session.Path() + "/" +
                                                              sock.substr(0, sock.find('\n'))));
     }
-    QJsonObject Node(const char* Id) {
+    QJsonObject Node(const char* Id, const char* Key = "app_id") {
         const QJsonDocument tree =
             QJsonDocument::fromJson(QByteArray::fromStdString(Sway("-t get_tree")));
-        return FindNode(tree.object(), Id);
+        return FindNode(tree.object(), Key, Id);
     }
     // The client area on the output.
     QRect Content() {
@@ -301,6 +302,30 @@ TEST_F(WaylandSession, FullScreenRequestNeitherResizesNorEndsTheGame) {
     EXPECT_TRUE(Game->Running()) << "the game ended";
     EXPECT_TRUE(Eventually([&] { return Content().size() == QSize(377, 502); }));
     EXPECT_TRUE(Eventually([&] { return Node(AppId).value("fullscreen_mode").toInt() == 0; }));
+}
+
+// Xwayland before version 23 has no XWAYLAND extension; the game knows it by its outputs' names.
+TEST_F(WaylandSession, UnderXWaylandTheGameSaysOnceThatThePointerIsFree) {
+    const std::string said = Session.Path() + "/game.err";
+    // Started by sway, the game has the display of sway's own Xwayland.
+    Sway(Quoted("exec env QT_QPA_PLATFORM=xcb " + Session.Install(KLADUS_PROGRAM_PATH) + " 2>" +
+                said));
+    ASSERT_TRUE(Eventually([&] { return Node(Title, "name").value("focused").toBool(); },
+                           std::chrono::seconds(30)))
+        << "no active window through XWayland";
+    const QString line = "kladus: under XWayland pointer barriers do not hold (start the game as "
+                         "a Wayland client); the pointer is not kept inside the window\n";
+    auto stderrText = [&] {
+        QFile file(QString::fromStdString(said));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    EXPECT_TRUE(Eventually([&] { return stderrText().contains(line); }))
+        << stderrText().toStdString();
+    // Once, however often it is activated.
+    Sway(Quoted(std::string("[title=\"") + Title + "\"] fullscreen enable"));
+    Sway(Quoted(std::string("[title=\"") + Title + "\"] fullscreen disable"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(stderrText().count(line), 1) << stderrText().toStdString();
 }
 
 } // namespace

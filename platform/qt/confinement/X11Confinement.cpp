@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string_view>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -13,6 +14,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/extensions/Xrandr.h>
 
 namespace {
 
@@ -35,6 +37,26 @@ struct TBarriers {
 TBarriers& Current() {
     static TBarriers barriers;
     return barriers;
+}
+
+// Whether the server is XWayland: by the extension it has had since version 23, and before that
+// by the names it gives its outputs ("XWAYLAND0", ...), which no other server uses.
+bool IsXWayland(Display* Dpy) {
+    int opcode = 0, event = 0, error = 0;
+    if (XQueryExtension(Dpy, "XWAYLAND", &opcode, &event, &error)) return true;
+    if (!XRRQueryExtension(Dpy, &event, &error)) return false;
+    XRRScreenResources* screen = XRRGetScreenResourcesCurrent(Dpy, DefaultRootWindow(Dpy));
+    if (!screen) return false;
+    bool named = false;
+    for (int i = 0; i < screen->noutput && !named; ++i) {
+        XRROutputInfo* output = XRRGetOutputInfo(Dpy, screen, screen->outputs[i]);
+        if (!output) continue;
+        named = std::string_view(output->name, static_cast<std::size_t>(output->nameLen))
+                    .rfind("XWAYLAND", 0) == 0;
+        XRRFreeOutputInfo(output);
+    }
+    XRRFreeScreenResources(screen);
+    return named;
 }
 
 bool HasBarriers(Display* Dpy) {
@@ -127,8 +149,7 @@ const char* WhyNotHeld() {
     Display* dpy = X11Display();
     if (!HasBarriers(dpy)) return "this X server has no pointer barriers";
     // XWayland takes the compositor's pointer as absolute positions, which barriers never stop.
-    int opcode = 0, event = 0, error = 0;
-    if (XQueryExtension(dpy, "XWAYLAND", &opcode, &event, &error))
+    if (IsXWayland(dpy))
         return "under XWayland pointer barriers do not hold (start the game as a Wayland client)";
     return nullptr;
 }
