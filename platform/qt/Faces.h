@@ -12,6 +12,9 @@ struct TFace {
     const char* Package;
     // Where the package puts a face that fontconfig does not index, else null.
     const char* File;
+    // Where Used has bitmaps alone, made for one size at scale 1: the outline face with its
+    // widths that stands in for it where the window is scaled; else null.
+    const char* Scaled;
 };
 
 // Every face the game names, windows and frames alike.
@@ -20,6 +23,6 @@ extern const TFace Faces[4];
 // The face drawn for a named one; a name the table does not know stands for itself.
 QString FaceFor(const std::string& Named);
 
-// Font with its family replaced by the face drawn for it and its points taken at 96 dots per
-// inch, weight kept.
-QFont FontFor(const QFont& Named);
+// Font with its family replaced by the face drawn for it at Scale and its points taken at 96 dots
+// per inch, weight kept.
+QFont FontFor(const QFont& Named, qreal Scale = 1);

@@ -204,6 +204,29 @@ TEST_P(UnderAWindowManager, MaximiseAndFullScreenRequestsLeaveSizeAndPlace) {
     EXPECT_EQ(Game->WaitForExit(std::chrono::milliseconds(0)), -1) << "the game ended";
 }
 
+// The settings button's caption, "Настройки" with its accelerator underlined: at scale 1 its ink
+// is some 54 by 12 pixels; at scale 2 it must be twice as wide and twice as tall, not the scale-1
+// glyphs spread over twice the width.
+TEST_P(UnderAWindowManager, SettingsButtonCaptionIsDrawnAtTheWindowsScale) {
+    StartGame();
+    const int f = GetParam().Factor;
+    // Right of the glyph, inside the button's edges; ink is what stands clearly off the face,
+    // which a style may shade.
+    QRect ink;
+    auto inked = [&] {
+        const QImage caption = Grab(X(), Window, QRect(290 * f, 478 * f, 70 * f, 19 * f));
+        const int face = qGray(caption.pixel(caption.width() - 1, caption.height() / 2));
+        ink = {};
+        for (int y = 0; y < caption.height(); ++y)
+            for (int x = 0; x < caption.width(); ++x)
+                if (std::abs(qGray(caption.pixel(x, y)) - face) > 40) ink |= QRect(x, y, 1, 1);
+        return !ink.isEmpty();
+    };
+    ASSERT_TRUE(Eventually(inked)) << "no caption";
+    EXPECT_NEAR(ink.width(), 54 * f, 4 * f) << ink.width() << "x" << ink.height();
+    EXPECT_NEAR(ink.height(), 12 * f, 2 * f) << ink.width() << "x" << ink.height();
+}
+
 INSTANTIATE_TEST_SUITE_P(EndToEnd, UnderAWindowManager, ::testing::ValuesIn(ScalesToTest()),
                          [](const auto& info) {
                              return NameOf(info.param.Build) + "Scale" +

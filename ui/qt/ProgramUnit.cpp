@@ -1,6 +1,6 @@
 #include "ProgramUnit.h"
 
-#include "Faces.h"
+#include "FormFont.h"
 #include "Placement.h"
 #include "ScreenCentre.h"
 #include "SetupUnit.h"
@@ -31,7 +31,7 @@ TKladusForm::TKladusForm(QWidget* Parent)
     : QWidget(Parent), Form(std::make_unique<Ui::TKladusForm>()) {
     TKladusFormAccessible::Install();
     Form->setupUi(this);
-    setFont(FontFor(font()));
+    KeepFormFont(*this);
     setWindowIcon(QPixmap(kladus_icon));
     Form->SetupBtn->setGlyph(QPixmap(setup_glyphs));
     // A fixed window with a system menu and a minimise button, and no maximise button.

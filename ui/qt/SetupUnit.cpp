@@ -1,13 +1,13 @@
 #include "SetupUnit.h"
 
-#include "Faces.h"
+#include "FormFont.h"
 #include "ScreenCentre.h"
 #include "ui_SetupUnit.h"
 
 TSetupForm::TSetupForm(QWidget* Parent)
     : QDialog(Parent), Form(std::make_unique<Ui::TSetupForm>()) {
     Form->setupUi(this);
-    setFont(FontFor(font()));
+    KeepFormFont(*this);
     // A form file cannot say "no border"; the window flags can.
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(size());
