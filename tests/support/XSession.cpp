@@ -195,6 +195,10 @@ int ViewableWindowsOfSize(Display* Dpy, int Width, int Height) {
     return CountBelow(Dpy, DefaultRootWindow(Dpy), Width, Height, 3);
 }
 
+XWindow RootWindowOf(Display* Dpy) {
+    return DefaultRootWindow(Dpy);
+}
+
 XWindow FindWindow(Display* Dpy, const std::string& Title) {
     return FindBelow(Dpy, DefaultRootWindow(Dpy), Title, 3);
 }

@@ -59,6 +59,8 @@ bool Eventually(const std::function<bool()>& Condition,
 // Whether a pixel has one of the colours of a cell's fill, not of the backdrop or an outline.
 bool IsCellColour(unsigned Pixel);
 
+// The screen's root window, as a window of the tests' own.
+XWindow RootWindowOf(Display* Dpy);
 // A top-level window with this title, mapped; 0 if none.
 XWindow FindWindow(Display* Dpy, const std::string& Title);
 // How many viewable windows, top-level or framed, have this size.

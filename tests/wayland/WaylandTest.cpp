@@ -2,6 +2,8 @@
 // constraints, driven by a pointer device of the tests' own and by a virtual keyboard. sway will
 // not run as root, so compositor and clients run as an unprivileged user in a private runtime
 // directory.
+#include "XSession.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,16 +31,6 @@ namespace {
 const char* const Title = "-=[KLADUS by moltrek]=-";
 const char* const AppId = "org.kladus.Kladus";
 constexpr int OutputWidth = 1280, OutputHeight = 1024;
-
-bool Eventually(const std::function<bool()>& Condition,
-                std::chrono::milliseconds Bound = std::chrono::seconds(5)) {
-    const auto end = std::chrono::steady_clock::now() + Bound;
-    while (std::chrono::steady_clock::now() < end) {
-        if (Condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return Condition();
-}
 
 std::string Quoted(const std::string& Text) {
     return "'" + Text + "'";
@@ -121,6 +113,8 @@ public:
         if (From) fclose(From);
     }
     bool Running() const { return Pid > 0 && waitpid(Pid, nullptr, WNOHANG) == 0; }
+    // The program's own process: the command line runs it in place of the shell.
+    pid_t Id() const { return Pid; }
     // Sends a line and waits for its one-line answer.
     std::string Ask(const std::string& Line) {
         if (!Line.empty()) {
@@ -302,6 +296,59 @@ TEST_F(WaylandSession, FullScreenRequestNeitherResizesNorEndsTheGame) {
     EXPECT_TRUE(Game->Running()) << "the game ended";
     EXPECT_TRUE(Eventually([&] { return Content().size() == QSize(377, 502); }));
     EXPECT_TRUE(Eventually([&] { return Node(AppId).value("fullscreen_mode").toInt() == 0; }));
+}
+
+// The processor time a process has used so far.
+std::chrono::milliseconds CpuTimeOf(pid_t Process) {
+    QFile stat(QString("/proc/%1/stat").arg(Process));
+    if (!stat.open(QIODevice::ReadOnly)) return {};
+    // Its fields after the command's name, which is in parentheses: utime and stime are the 12th
+    // and 13th of them.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    const long ticks = fields.value(11).toLong() + fields.value(12).toLong();
+    return std::chrono::milliseconds(ticks * 1000 / sysconf(_SC_CLK_TCK));
+}
+
+// weston's kiosk shell makes every window full screen, and the game cannot refuse: it lets the
+// compositor show its frame in the middle, and idles. weston runs on its X11 backend, nested in
+// the test's own Xvfb, whose screen the test reads.
+TEST(WestonKiosk, ShowsTheFrameInTheMiddleAndIdles) {
+    TSession session;
+    TXServer server;
+    session.SetSocket("wayland-kiosk");
+    TChild compositor(session.As("weston --backend=x11-backend.so --use-pixman "
+                                 "--shell=kiosk-shell.so --width=1200 --height=1000 "
+                                 "--socket=wayland-kiosk 2>" +
+                                     session.Path() + "/weston.log",
+                                 "DISPLAY=" + server.Name()));
+    ASSERT_TRUE(Eventually(
+        [&] { return QFile::exists(QString::fromStdString(session.Path() + "/wayland-kiosk")); },
+        std::chrono::seconds(10)))
+        << "weston did not start";
+    TChild game(session.As(Quoted(session.Install(KLADUS_PROGRAM_PATH)),
+                           session.Display() + " QT_QPA_PLATFORM=wayland"));
+    // What is not the kiosk's black, on its output at the screen's corner.
+    auto shown = [&] {
+        const QImage screen =
+            Grab(server.Connection(), RootWindowOf(server.Connection()), QRect(0, 0, 1200, 1000));
+        QRect lit;
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x)
+                if ((screen.pixel(x, y) & 0xFFFFFF) != 0) lit |= QRect(x, y, 1, 1);
+        return lit;
+    };
+    const QRect middle((1200 - 377) / 2, (1000 - 502) / 2, 377, 502);
+    EXPECT_TRUE(Eventually([&] { return (shown() & middle) == middle; }, std::chrono::seconds(20)))
+        << "the frame is not in the middle";
+    // A request loop takes a whole core; the falling figure alone, a small part of one, even
+    // under the sanitizers.
+    const auto before = CpuTimeOf(game.Id());
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const auto used = CpuTimeOf(game.Id()) - before;
+    EXPECT_LT(used.count(), 300) << "a game left alone in a kiosk used " << used.count()
+                                 << " ms of processor time in 3 s";
+    EXPECT_TRUE(game.Running()) << "the game ended";
 }
 
 // Xwayland before version 23 has no XWAYLAND extension; the game knows it by its outputs' names.

@@ -184,11 +184,18 @@ void TKladusForm::changeEvent(QEvent* Event) {
         else
             ReleasePointer();
     }
-    // The window has one size: whatever a window manager or compositor offers, it is neither
-    // maximised nor shown full screen.
-    if (Event->type() == QEvent::WindowStateChange &&
-        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    // The window has one size: whatever a window manager or compositor offers, it asks to be
+    // neither maximised nor shown full screen. A compositor that insists at once (a kiosk's,
+    // which shows every window full screen, centred) is let be: asking again would only start
+    // the same exchange again, thousands of times a second.
+    constexpr Qt::WindowStates wholeScreen = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (Event->type() == QEvent::WindowStateChange && (windowState() & wholeScreen)) {
+        const bool insisted = SizeStateRefused.isValid() && SizeStateRefused.elapsed() < 1000;
+        if (!insisted) {
+            SizeStateRefused.start();
+            setWindowState(windowState() & ~wholeScreen);
+        }
+    }
     QWidget::changeEvent(Event);
 }
 

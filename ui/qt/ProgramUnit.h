@@ -4,6 +4,7 @@
 #include "KladusUnit.h"
 #include "WindowCanvas.h"
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QSize>
 #include <QWidget>
@@ -66,4 +67,5 @@ private:
     bool RecentringPending = false;
     bool ConfinedWithoutFrame = false;
     QPoint BeforeRecentring; // the outer rectangle's top-left, in the window system's pixels
+    QElapsedTimer SizeStateRefused; // since the window last asked to leave a whole-screen state
 };
