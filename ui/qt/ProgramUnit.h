@@ -66,6 +66,6 @@ private:
     bool CentredWithFrame = false;
     bool RecentringPending = false;
     bool ConfinedWithoutFrame = false;
-    QPoint BeforeRecentring; // the outer rectangle's top-left, in the window system's pixels
+    QPoint BeforeRecentring;        // the outer rectangle's top-left, in the window system's pixels
     QElapsedTimer SizeStateRefused; // since the window last asked to leave a whole-screen state
 };
