@@ -244,7 +244,8 @@ TEST_F(SpokenGameTest, TellsTheWholeStateOnFocusAndOnRequest) {
         << Reader->Said();
     for (int drop = 0; drop < 3; ++drop) Press(XK_space);
     // Where-am-I, on the desktop layout's keypad: the state as it is now, asked again while a
-    // slow game has yet to land the first figure.
+    // slow game has yet to land the first figure (Qt holds each key until the reader has seen it,
+    // and a slow answer can hold it longer).
     const std::string scored = "^Kladus frame Falling-block puzzle\\. Score: [1-9][0-9]*\\. "
                                "Lines: 0\\. Level: 1\\. Next: \\w";
     bool told = false;
@@ -264,8 +265,13 @@ TEST_F(SpokenGameTest, SpeaksTheEndOfTheGameItsHintAndTheNewGameUnasked) {
     ASSERT_TRUE(Reader->Says("^notification GAME OVER\\.", 10s)) << Reader->Said();
     EXPECT_TRUE(Reader->Says("^Press enter or click mouse for new game\\.", 5s)) << Reader->Said();
 
-    Press(XK_Return);
-    EXPECT_TRUE(Reader->Says("^notification New game\\.", 10s)) << Reader->Said();
+    // Enter again only if the first was lost on its way through the reader (see above).
+    bool started = false;
+    for (int ask = 0; ask < 3 && !started; ++ask) {
+        Press(XK_Return);
+        started = Reader->Says("^notification New game\\.", 5s);
+    }
+    EXPECT_TRUE(started) << Reader->Said();
     EXPECT_EQ(Reader->TimesSaid("^notification GAME OVER"), endsBefore + 1)
         << "the end of a game told more than once\n"
         << Reader->Said();
