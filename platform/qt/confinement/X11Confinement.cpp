@@ -146,12 +146,18 @@ bool Available() {
 }
 
 const char* WhyNotHeld() {
-    Display* dpy = X11Display();
-    if (!HasBarriers(dpy)) return "this X server has no pointer barriers";
-    // XWayland takes the compositor's pointer as absolute positions, which barriers never stop.
-    if (IsXWayland(dpy))
-        return "under XWayland pointer barriers do not hold (start the game as a Wayland client)";
-    return nullptr;
+    // The server is the one of the whole run: it is asked once, not at every activation.
+    static const char* const why = []() -> const char* {
+        Display* dpy = X11Display();
+        if (!HasBarriers(dpy)) return "this X server has no pointer barriers";
+        // XWayland takes the compositor's pointer as absolute positions, which barriers never
+        // stop.
+        if (IsXWayland(dpy))
+            return "under XWayland pointer barriers do not hold (start the game as a Wayland "
+                   "client)";
+        return nullptr;
+    }();
+    return why;
 }
 
 TRect OuterRect(QWindow& Window) {
