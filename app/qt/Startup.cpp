@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -47,10 +49,22 @@ int RunKladus(char* ProgramName) {
     // The desktop id names the window's class too, so that docks match it to its launcher.
     QApplication::setApplicationName("org.kladus.Kladus");
     QApplication::setDesktopFileName("org.kladus.Kladus");
-    TKladusForm kladusForm;
-    TSetupForm setupForm(&kladusForm);
-    kladusForm.SetSetupForm(&setupForm);
-    kladusForm.show();
-    displayFailure.Opened();
-    return QApplication::exec();
+    // The windows go before the application does.
+    const int status = [&displayFailure] {
+        TKladusForm kladusForm;
+        TSetupForm setupForm(&kladusForm);
+        kladusForm.SetSetupForm(&setupForm);
+        kladusForm.show();
+        displayFailure.Opened();
+        return QApplication::exec();
+    }();
+    // Qt 6.4's Wayland client can hang for good while it closes its connection: its event thread
+    // waits in a read that never completes (a plain Qt window closed on weston hangs so in about
+    // a third of its closes). The windows are gone and the game keeps nothing: as a Wayland
+    // client it ends here, and the compositor takes back what the connection held.
+    if (QGuiApplication::platformName().startsWith("wayland")) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
