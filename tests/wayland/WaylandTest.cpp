@@ -108,11 +108,19 @@ public:
             for (int i = 0; i < 100 && Running(); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             if (Running()) kill(-Pid, SIGKILL);
-            waitpid(Pid, nullptr, 0);
+            if (!Ended) waitpid(Pid, nullptr, 0);
         }
         if (From) fclose(From);
     }
-    bool Running() const { return Pid > 0 && waitpid(Pid, nullptr, WNOHANG) == 0; }
+    bool Running() {
+        if (Pid > 0 && !Ended && waitpid(Pid, &Status, WNOHANG) == Pid) Ended = true;
+        return Pid > 0 && !Ended;
+    }
+    // The exit status, once the program has ended within Bound by itself; -1 if it did not.
+    int ExitStatus(std::chrono::milliseconds Bound) {
+        if (!Eventually([&] { return !Running(); }, Bound) || !Ended) return -1;
+        return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+    }
     // The program's own process: the command line runs it in place of the shell.
     pid_t Id() const { return Pid; }
     // Sends a line and waits for its one-line answer.
@@ -128,6 +136,8 @@ public:
 
 private:
     pid_t Pid = -1;
+    bool Ended = false;
+    int Status = 0;
     FILE* To = nullptr;
     FILE* From = nullptr;
 };
@@ -310,45 +320,207 @@ std::chrono::milliseconds CpuTimeOf(pid_t Process) {
     return std::chrono::milliseconds(ticks * 1000 / sysconf(_SC_CLK_TCK));
 }
 
-// weston's kiosk shell makes every window full screen, and the game cannot refuse: it lets the
-// compositor show its frame in the middle, and idles. weston runs on its X11 backend, nested in
-// the test's own Xvfb, whose screen the test reads.
-TEST(WestonKiosk, ShowsTheFrameInTheMiddleAndIdles) {
-    TSession session;
-    TXServer server;
-    session.SetSocket("wayland-kiosk");
-    TChild compositor(session.As("weston --backend=x11-backend.so --use-pixman "
-                                 "--shell=kiosk-shell.so --width=1200 --height=1000 "
-                                 "--socket=wayland-kiosk 2>" +
-                                     session.Path() + "/weston.log",
-                                 "DISPLAY=" + server.Name()));
-    ASSERT_TRUE(Eventually(
-        [&] { return QFile::exists(QString::fromStdString(session.Path() + "/wayland-kiosk")); },
-        std::chrono::seconds(10)))
-        << "weston did not start";
-    TChild game(session.As(Quoted(session.Install(KLADUS_PROGRAM_PATH)),
-                           session.Display() + " QT_QPA_PLATFORM=wayland"));
-    // What is not the kiosk's black, on its output at the screen's corner.
-    auto shown = [&] {
-        const QImage screen =
-            Grab(server.Connection(), RootWindowOf(server.Connection()), QRect(0, 0, 1200, 1000));
-        QRect lit;
+// weston on its X11 backend, nested in the test's own Xvfb, whose screen the test reads and whose
+// pointer it moves: weston takes that pointer as its own.
+class TWeston {
+public:
+    // Shell is weston's shell module; Config the lines of its weston.ini.
+    TWeston(const std::string& Shell, const std::string& Config) {
+        const std::string config = Session.Path() + "/weston.ini";
+        QFile file(QString::fromStdString(config));
+        if (file.open(QIODevice::WriteOnly)) file.write(QByteArray::fromStdString(Config));
+        file.close();
+        chmod(config.c_str(), 0644);
+        Session.SetSocket("wayland-weston");
+        Compositor = std::make_unique<TChild>(Session.As(
+            "weston --backend=x11-backend.so --use-pixman --shell=" + Shell +
+                " --width=" + std::to_string(Width) + " --height=" + std::to_string(Height) +
+                " --socket=wayland-weston --config=" + config + " 2>" + Session.Path() +
+                "/weston.log",
+            "DISPLAY=" + Server.Name()));
+        Started = Eventually(
+            [&] {
+                return QFile::exists(QString::fromStdString(Session.Path() + "/wayland-weston"));
+            },
+            std::chrono::seconds(10));
+    }
+
+    bool Started = false;
+    static constexpr int Width = 1200, Height = 1000;
+
+    std::unique_ptr<TChild> StartGame() {
+        return std::make_unique<TChild>(Session.As(Quoted(Session.Install(KLADUS_PROGRAM_PATH)),
+                                                   Session.Display() + " QT_QPA_PLATFORM=wayland"));
+    }
+    QImage Screen() const {
+        return Grab(Server.Connection(), RootWindowOf(Server.Connection()),
+                    QRect(0, 0, Width, Height));
+    }
+    // The bounding box of what is drawn over the Background colour on the screen: the rows and
+    // columns with a hundred pixels or more of other colours, so that the pointer's sprite,
+    // which weston draws into the picture, does not count.
+    QRect Drawn(QRgb Background) const {
+        const QImage screen = Screen();
+        std::vector<int> rows(screen.height()), columns(screen.width());
         for (int y = 0; y < screen.height(); ++y)
             for (int x = 0; x < screen.width(); ++x)
-                if ((screen.pixel(x, y) & 0xFFFFFF) != 0) lit |= QRect(x, y, 1, 1);
-        return lit;
-    };
-    const QRect middle((1200 - 377) / 2, (1000 - 502) / 2, 377, 502);
-    EXPECT_TRUE(Eventually([&] { return (shown() & middle) == middle; }, std::chrono::seconds(20)))
+                if ((screen.pixel(x, y) & 0xFFFFFF) != Background) ++rows[y], ++columns[x];
+        auto span = [](const std::vector<int>& Counts) {
+            int first = -1, last = -2;
+            for (int i = 0; i < static_cast<int>(Counts.size()); ++i)
+                if (Counts[i] >= 100) {
+                    if (first < 0) first = i;
+                    last = i;
+                }
+            return std::pair(first, last - first + 1);
+        };
+        const auto [top, height] = span(rows);
+        const auto [left, width] = span(columns);
+        return height > 0 && width > 0 ? QRect(left, top, width, height) : QRect();
+    }
+    Display* X() const { return Server.Connection(); }
+    void Click(QPoint At) {
+        MovePointerTo(X(), At.x(), At.y());
+        // As a hand does: the compositor has told the client the pointer is there.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        PressButton(X(), 1, true);
+        PressButton(X(), 1, false);
+    }
+
+private:
+    TSession Session;
+    TXServer Server;
+    std::unique_ptr<TChild> Compositor;
+};
+
+// weston's kiosk shell makes every window full screen, and the game cannot refuse: it lets the
+// compositor show its frame in the middle, and idles.
+TEST(WestonKiosk, ShowsTheFrameInTheMiddleAndIdles) {
+    TWeston weston("kiosk-shell.so", "");
+    ASSERT_TRUE(weston.Started) << "weston did not start";
+    const auto game = weston.StartGame();
+    const QRect middle((TWeston::Width - 377) / 2, (TWeston::Height - 502) / 2, 377, 502);
+    // What is not the kiosk's black is the game's frame, and nothing else: no title bar.
+    EXPECT_TRUE(Eventually([&] { return weston.Drawn(0) == middle; }, std::chrono::seconds(20)))
         << "the frame is not in the middle";
     // A request loop takes a whole core; the falling figure alone, a small part of one, even
     // under the sanitizers.
-    const auto before = CpuTimeOf(game.Id());
+    const auto before = CpuTimeOf(game->Id());
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    const auto used = CpuTimeOf(game.Id()) - before;
+    const auto used = CpuTimeOf(game->Id()) - before;
     EXPECT_LT(used.count(), 300) << "a game left alone in a kiosk used " << used.count()
                                  << " ms of processor time in 3 s";
-    EXPECT_TRUE(game.Running()) << "the game ended";
+    EXPECT_TRUE(game->Running()) << "the game ended";
+}
+
+// weston's desktop shell draws no title bars: the game's window draws its own, above the frame.
+class WestonDesktop : public ::testing::Test {
+protected:
+    static constexpr QRgb Background = 0x204060;
+    static constexpr int CaptionHeight = 18;
+
+    void SetUp() override {
+        ASSERT_TRUE(Weston.Started) << "weston did not start";
+        // The shell's own client draws the desktop, a moment after weston starts; the pointer
+        // may cover one corner.
+        ASSERT_TRUE(Eventually(
+            [&] {
+                const QImage screen = Weston.Screen();
+                return (screen.pixel(0, 0) & 0xFFFFFF) == Background ||
+                       (screen.pixel(screen.width() - 1, screen.height() - 1) & 0xFFFFFF) ==
+                           Background;
+            },
+            std::chrono::seconds(20)))
+            << "no desktop";
+        Game = Weston.StartGame();
+        ASSERT_TRUE(
+            Eventually([&] { return Window().height() > CaptionHeight; }, std::chrono::seconds(20)))
+            << "no window";
+        // Drawn whole, the frame's field outline included.
+        ASSERT_TRUE(Eventually([&] { return Window().height() >= 500; }));
+    }
+
+    // The game's window on the screen: all that is not the desktop's background.
+    QRect Window() const { return Weston.Drawn(Background); }
+    QPoint Caption(int X, int Y) const { return Window().topLeft() + QPoint(X, Y); }
+    // The frame's column under which the falling figure's leftmost cell is, read off the screen.
+    int FigureColumn() const {
+        const QRect frame(Window().topLeft() + QPoint(0, CaptionHeight), QSize(251, 300));
+        const QImage shot = Weston.Screen().copy(frame);
+        for (int x = 0; x < shot.width(); ++x)
+            for (int y = 0; y < shot.height(); ++y)
+                if (IsCellColour(shot.pixel(x, y))) return (x - 1) / 25;
+        return -1;
+    }
+
+    // Whether the falling figure comes to Column with the pointer sent to At, on the screen: sent
+    // again and again, a pixel to and fro, as a hand moves, until it does.
+    bool FigureFollows(QPoint At, int Column) {
+        int step = 0;
+        return Eventually(
+            [&] {
+                MovePointerTo(Weston.X(), At.x(), At.y() + (++step % 2));
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                return FigureColumn() == Column;
+            },
+            std::chrono::seconds(5), std::chrono::milliseconds(50));
+    }
+
+    TWeston Weston{"desktop-shell.so",
+                   "[shell]\nbackground-color=0xff204060\npanel-position=none\nlocking=false\n"};
+    std::unique_ptr<TChild> Game;
+};
+
+TEST_F(WestonDesktop, TitleBarIsTheGamesOwnAboveTheFrameWithMaximiseDisabled) {
+    const QRect window = Window();
+    EXPECT_EQ(window.size(), QSize(377, CaptionHeight + 502));
+    // Active: the caption's blue behind the window's name.
+    EXPECT_EQ(Weston.Screen().pixel(window.left() + 200, window.top() + 9) & 0xFFFFFF, 0x000080u);
+    // A click on maximise, where a toolkit's title bar has it too, changes nothing.
+    Weston.Click(Caption(345, 12));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(Game->Running()) << "the game ended";
+    EXPECT_EQ(Window(), window);
+}
+
+TEST_F(WestonDesktop, CloseButtonEndsTheGameWithStatusZero) {
+    Weston.Click(Caption(377 - 2 - 8, 9));
+    EXPECT_EQ(Game->ExitStatus(std::chrono::seconds(5)), 0);
+}
+
+TEST_F(WestonDesktop, DraggedByItsTitleBarTheWindowMoves) {
+    const QRect before = Window();
+    MovePointerTo(Weston.X(), before.left() + 150, before.top() + 9);
+    PressButton(Weston.X(), 1, true);
+    for (int step = 1; step <= 10; ++step) {
+        MovePointerTo(Weston.X(), before.left() + 150 + 10 * step, before.top() + 9 + 5 * step);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    PressButton(Weston.X(), 1, false);
+    EXPECT_TRUE(Eventually([&] { return Window() == before.translated(100, 50); }))
+        << "at " << Window().x() << ", " << Window().y() << " from " << before.x() << ", "
+        << before.y();
+}
+
+TEST_F(WestonDesktop, PointerIsHeldInsideTheWholeWindowWhileActive) {
+    const QRect window = Window();
+    const int y = window.top() + CaptionHeight + 250;
+    // weston holds the pointer only in a window the user has clicked: the title bar's disabled
+    // maximise button is clicked, which changes nothing.
+    Weston.Click(Caption(345, 12));
+    EXPECT_TRUE(FigureFollows({window.left() + 188, y}, 6)) << FigureColumn();
+    // Out to the left: held, the pointer stops at the window's edge, over the first column.
+    EXPECT_TRUE(FigureFollows({0, y}, 0)) << FigureColumn();
+    // weston's X11 backend moves its pointer by the steps of the server's: from here on, the
+    // server's pointer at the screen's left edge stands for weston's at the window's.
+    EXPECT_TRUE(FigureFollows({100, y}, 3)) << FigureColumn();
+    // Up: held, the pointer stops on the title bar's top row, which the game does not hear of;
+    // the figure stays, and the title bar's buttons work from there.
+    MovePointerTo(Weston.X(), 150, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(FigureColumn(), 3);
+    Weston.Click({377 - 2 - 8, 9});
+    EXPECT_EQ(Game->ExitStatus(std::chrono::seconds(5)), 0) << "the close button out of reach";
 }
 
 // Xwayland before version 23 has no XWAYLAND extension; the game knows it by its outputs' names.

@@ -122,9 +122,9 @@ public:
     }
 
     QRect rect() const override {
-        const QWidget& form = Window.Form;
+        const TKladusForm& form = Window.Form;
         const QRect area = LabelAreas[Which];
-        return {form.mapToGlobal(area.topLeft()), area.size()};
+        return {form.mapToGlobal(form.FrameOrigin() + area.topLeft()), area.size()};
     }
 
     QAccessible::State state() const override {

@@ -1,5 +1,6 @@
 #include "ProgramUnit.h"
 
+#include "CaptionBar.h"
 #include "FormFont.h"
 #include "Placement.h"
 #include "ScreenCentre.h"
@@ -34,10 +35,18 @@ TKladusForm::TKladusForm(QWidget* Parent)
     KeepFormFont(*this);
     setWindowIcon(QPixmap(kladus_icon));
     Form->SetupBtn->setGlyph(QPixmap(setup_glyphs));
-    // A fixed window with a system menu and a minimise button, and no maximise button.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    // A fixed window with a system menu and a minimise button, and no maximise button. Where
+    // the title bar would be the toolkit's, it would offer a maximise button, which a compositor
+    // may answer with a state the window cannot take: the window draws its own. (Qt drops the
+    // frameless hint beside any title bar hint.)
+    if (TitleBarIsOurs()) {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        Caption = new TCaptionBar(*this);
+    } else {
+        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                       Qt::WindowCloseButtonHint);
+    }
     QPalette face = palette();
     face.setColor(QPalette::Window, face.color(QPalette::Button));
     setPalette(face);
@@ -57,9 +66,17 @@ QWidget* TKladusForm::SetupBtn() const {
 
 void TKladusForm::FormCreate() {
     FGame = std::make_unique<TKladus>(&Surface);
-    setFixedSize(FGame->Width() + 1, FGame->Height() + 1);
+    ShowCaption(Caption != nullptr);
     connect(Form->SetupBtn, &QPushButton::clicked, this, &TKladusForm::SetupBtnClick);
     FGame->NewGame();
+}
+
+void TKladusForm::ShowCaption(bool Shown) {
+    Shown = Shown && Caption;
+    if (Caption) Caption->setVisible(Shown);
+    Surface.SetOrigin({0, Shown ? TCaptionBar::Height : 0});
+    setFixedSize(FGame->Width() + 1, FGame->Height() + 1 + Surface.Origin().y());
+    update();
 }
 
 void TKladusForm::FormDestroy() {
@@ -148,7 +165,7 @@ void TKladusForm::keyPressEvent(QKeyEvent* Event) {
 }
 
 void TKladusForm::mouseMoveEvent(QMouseEvent* Event) {
-    const QPoint at = Event->position().toPoint();
+    const QPoint at = Event->position().toPoint() - Surface.Origin();
     FormMouseMove(at.x(), at.y());
 }
 
@@ -194,12 +211,18 @@ void TKladusForm::changeEvent(QEvent* Event) {
         if (!insisted) {
             SizeStateRefused.start();
             setWindowState(windowState() & ~wholeScreen);
+        } else if (windowState() & Qt::WindowFullScreen) {
+            // Full screen, a title bar has no place.
+            ShowCaption(false);
         }
+    } else if (Event->type() == QEvent::WindowStateChange && Caption && Caption->isHidden()) {
+        ShowCaption(true);
     }
     QWidget::changeEvent(Event);
 }
 
 void TKladusForm::resizeEvent(QResizeEvent* Event) {
+    if (Caption) Caption->resize(width(), TCaptionBar::Height);
     QWidget* button = Form->SetupBtn;
     button->move(width() - ButtonRightMargin - button->width(),
                  height() - ButtonBottomMargin - button->height());

@@ -14,6 +14,7 @@ namespace Ui {
 class TKladusForm;
 }
 class TSetupForm;
+class TCaptionBar;
 
 // The game's window: it owns the engine, lends it its drawing surface and hands every input
 // event to one engine command.
@@ -31,6 +32,8 @@ public:
     // The game as the last frame showed it, for assistive technology.
     const TGameFacts& Shown() const { return Announced; }
     QWidget* SetupBtn() const;
+    // Where the frame lies in the window: below the window's own title bar where it draws one.
+    QPoint FrameOrigin() const { return Surface.Origin(); }
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -56,12 +59,14 @@ private:
     void ReleasePointer();
     void PlacementChanged();
     void FrameArrived();
+    void ShowCaption(bool Shown);
 
     std::unique_ptr<Ui::TKladusForm> Form;
     TWindowCanvas Surface{*this, [this] { FrameArrived(); }};
     std::unique_ptr<TKladus> FGame;
     TGameFacts Announced; // what assistive technology was last told of
     TSetupForm* SetupForm = nullptr;
+    TCaptionBar* Caption = nullptr; // where the window draws its own title bar
     bool PlacementWatched = false;
     bool CentredWithFrame = false;
     bool RecentringPending = false;

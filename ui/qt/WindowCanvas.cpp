@@ -10,6 +10,8 @@ TWindowCanvas::TWindowCanvas(QWidget& Window, std::function<void()> FrameArrived
     : Window(Window), FrameArrived(std::move(FrameArrived)) {}
 
 void TWindowCanvas::Draw(int X, int Y, const TBitmap& Graphic) {
+    X += Corner.x();
+    Y += Corner.y();
     if (Painter) {
         Painter->drawImage(X, Y, ImageOf(Graphic));
         return;

@@ -2,6 +2,7 @@
 
 #include "Graphics.h"
 
+#include <QPoint>
 #include <functional>
 
 class QPainter;
@@ -20,8 +21,14 @@ public:
     void BeginPaint(QPainter& Painter) { this->Painter = &Painter; }
     void EndPaint() { Painter = nullptr; }
 
+    // Where the frame's top-left corner lies in the window: below a title bar the window draws
+    // itself, else the corner.
+    QPoint Origin() const { return Corner; }
+    void SetOrigin(QPoint Corner) { this->Corner = Corner; }
+
 private:
     QWidget& Window;
+    QPoint Corner;
     std::function<void()> FrameArrived;
     QPainter* Painter = nullptr;
 };

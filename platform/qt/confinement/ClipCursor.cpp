@@ -28,6 +28,10 @@ QMargins FrameMargins(QWindow& Window) {
     return {};
 }
 
+bool TitleBarIsOurs() {
+    return WaylandConfinement::TitleBarIsOurs();
+}
+
 void ClipCursor(const TRect* Rect) {
     if (X11Confinement::Available()) {
         if (Rect) SayOnce(X11Confinement::WhyNotHeld());

@@ -20,3 +20,8 @@ QMargins FrameMargins(QWindow& Window);
 // frame may come only after the window was first shown and activated. Wayland tells neither:
 // nothing is called there.
 void WatchPlacement(QWindow& Window, std::function<void()> Changed);
+
+// Whether the window's title bar is the game's to draw: on a Wayland compositor that draws none
+// for its clients (weston, GNOME's mutter). Everywhere else the window manager or compositor
+// draws it, or there is none.
+bool TitleBarIsOurs();

@@ -18,37 +18,53 @@ wl_display* WaylandDisplay() {
     return static_cast<wl_display*>(Native("wl_display"));
 }
 
+// What the game asks of the compositor's globals.
+struct TGlobals {
+    zwp_pointer_constraints_v1* Constraints = nullptr;
+    // The compositor draws title bars for clients that ask (xdg-decoration); without it, each
+    // client draws its own.
+    bool Decorations = false;
+};
+
 void Announced(void* Data, wl_registry* Registry, uint32_t Name, const char* Interface, uint32_t) {
+    auto& globals = *static_cast<TGlobals*>(Data);
     if (std::strcmp(Interface, zwp_pointer_constraints_v1_interface.name) == 0)
-        *static_cast<zwp_pointer_constraints_v1**>(Data) = static_cast<zwp_pointer_constraints_v1*>(
+        globals.Constraints = static_cast<zwp_pointer_constraints_v1*>(
             wl_registry_bind(Registry, Name, &zwp_pointer_constraints_v1_interface, 1));
+    if (std::strcmp(Interface, "zxdg_decoration_manager_v1") == 0) globals.Decorations = true;
 }
 
 void Withdrawn(void*, wl_registry*, uint32_t) {}
 
 const wl_registry_listener Registry{Announced, Withdrawn};
 
-// The compositor's constraints global, looked up once on an event queue of its own, so that the
-// look-up dispatches none of Qt's events; null where the compositor offers none.
-zwp_pointer_constraints_v1* Constraints() {
+// The compositor's globals, looked up once on an event queue of its own, so that the look-up
+// dispatches none of Qt's events.
+const TGlobals& Globals() {
     static bool looked = false;
-    static zwp_pointer_constraints_v1* constraints = nullptr;
-    if (looked) return constraints;
+    static TGlobals globals;
+    if (looked) return globals;
     looked = true;
     wl_display* display = WaylandDisplay();
-    if (!display) return nullptr;
+    if (!display) return globals;
     wl_event_queue* queue = wl_display_create_queue(display);
     auto* ours = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
     wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(ours), queue);
     wl_registry* registry = wl_display_get_registry(ours);
     wl_proxy_wrapper_destroy(ours);
-    wl_registry_add_listener(registry, &Registry, &constraints);
+    wl_registry_add_listener(registry, &Registry, &globals);
     wl_display_roundtrip_queue(display, queue);
     wl_registry_destroy(registry);
     // What it creates from now on belongs to Qt's queue; the queue of the look-up goes.
-    if (constraints) wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(constraints), nullptr);
+    if (globals.Constraints)
+        wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(globals.Constraints), nullptr);
     wl_event_queue_destroy(queue);
-    return constraints;
+    return globals;
+}
+
+// Null where the compositor offers no constraints.
+zwp_pointer_constraints_v1* Constraints() {
+    return Globals().Constraints;
 }
 
 // At most one constraint at a time: a second on the same surface ends the connection.
@@ -60,6 +76,10 @@ namespace WaylandConfinement {
 
 bool Available() {
     return QGuiApplication::platformName().startsWith("wayland");
+}
+
+bool TitleBarIsOurs() {
+    return Available() && !Globals().Decorations;
 }
 
 const char* WhyNotHeld() {
