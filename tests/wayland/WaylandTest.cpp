@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRect>
+#include <QRegularExpression>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -521,6 +522,104 @@ TEST_F(WestonDesktop, PointerIsHeldInsideTheWholeWindowWhileActive) {
     EXPECT_EQ(FigureColumn(), 3);
     Weston.Click({377 - 2 - 8, 9});
     EXPECT_EQ(Game->ExitStatus(std::chrono::seconds(5)), 0) << "the close button out of reach";
+}
+
+// GNOME's compositor, mutter, headless: driven through its remote-desktop interface as a
+// remote-desktop client drives it, and watched through the game's own protocol trace
+// (WAYLAND_DEBUG), which tells the window's size and each pointer position mutter gives it.
+class MutterSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Session.SetSocket("wayland-mutter");
+        Compositor = std::make_unique<TChild>(
+            Session.As("dbus-run-session -- sh -c " +
+                       Quoted("mutter --headless --wayland --no-x11 --virtual-monitor 1280x1024 "
+                              "--wayland-display=wayland-mutter >/dev/null 2>" +
+                              Session.Path() + "/mutter.log & exec " KLADUS_SYSTEM_PYTHON " " +
+                              Session.Install(KLADUS_MUTTER_DRIVER))));
+        ASSERT_EQ(Compositor->Ask(""), "ready\n") << "mutter did not start";
+        Game = std::make_unique<TChild>(Session.As(
+            Quoted(Session.Install(KLADUS_PROGRAM_PATH)) + " 2>" + Session.Path() + "/game.trace",
+            Session.Display() + " QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1"));
+        ASSERT_TRUE(Eventually([&] { return Geometry().isValid(); }, std::chrono::seconds(20)))
+            << "no window";
+    }
+
+    void Do(const std::string& Line) { ASSERT_EQ(Compositor->Ask(Line), "done\n") << Line; }
+    // mutter's own keys for maximising the active window: Super and Up.
+    void PressMaximiseKeys() {
+        for (const char* step :
+             {"press 0xffeb", "press 0xff52", "release 0xff52", "release 0xffeb"})
+            Do(step);
+    }
+    QString Trace() const {
+        QFile file(QString::fromStdString(Session.Path() + "/game.trace"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    // The last match of Pattern in the trace.
+    QRegularExpressionMatch Last(const QString& Pattern) const {
+        QRegularExpressionMatch last;
+        for (const QRegularExpressionMatch& match :
+             QRegularExpression(Pattern).globalMatch(Trace()))
+            last = match;
+        return last;
+    }
+    // The window's size, as the game last told mutter.
+    QSize Geometry() const {
+        const auto told = Last(R"(set_window_geometry\(0, 0, (\d+), (\d+)\))");
+        return told.hasMatch() ? QSize(told.captured(1).toInt(), told.captured(2).toInt())
+                               : QSize();
+    }
+    // Where the pointer last was on the window, as mutter told the game.
+    QPoint PointerAt() const {
+        const auto told = Last(R"(wl_pointer@\d+\.(?:enter\(\d+, wl_surface@\d+|motion\(\d+), )"
+                               R"(([\d.]+), ([\d.]+)\))");
+        return {int(told.captured(1).toDouble()), int(told.captured(2).toDouble())};
+    }
+    bool PointerInside() const {
+        const auto told = Last(R"(wl_pointer@\d+\.(enter|leave)\()");
+        return told.captured(1) == "enter";
+    }
+    // Sweeps the pointer over the screen, row by row from its top-left corner, until it is on
+    // the window.
+    bool PointerOntoTheWindow() {
+        for (int row = 0; row < 1024 / 100; ++row) {
+            for (int step = 0; step < 1280 / 40 && !PointerInside(); ++step) Do("move 40 0");
+            if (PointerInside()) return true;
+            Do("move -2000 100");
+        }
+        return PointerInside();
+    }
+
+    TSession Session;
+    std::unique_ptr<TChild> Compositor;
+    std::unique_ptr<TChild> Game;
+};
+
+TEST_F(MutterSession, TitleBarIsTheGamesOwnAndTheWindowKeepsItsSize) {
+    EXPECT_EQ(Geometry(), QSize(377, 18 + 502));
+    PressMaximiseKeys();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(Game->Running()) << "the game ended";
+    EXPECT_EQ(Geometry(), QSize(377, 18 + 502));
+}
+
+TEST_F(MutterSession, PointerIsHeldInsideTheWindowAndReachesItsCloseButton) {
+    // Held to the window as it is, whatever mutter was asked of it before.
+    PressMaximiseKeys();
+    ASSERT_TRUE(PointerOntoTheWindow()) << "the pointer never came onto the window";
+    // Pushed far to the right and down: held, it stops in the window's last pixel.
+    Do("move 3000 3000");
+    EXPECT_TRUE(Eventually([&] { return PointerAt() == QPoint(376, 519); }))
+        << PointerAt().x() << ", " << PointerAt().y();
+    EXPECT_TRUE(PointerInside()) << "the pointer left the window";
+    // From there, up to the close button at the title bar's right end.
+    Do("move -10 -510");
+    EXPECT_TRUE(Eventually([&] { return PointerAt() == QPoint(366, 9); }))
+        << PointerAt().x() << ", " << PointerAt().y();
+    Do("button 272 1");
+    Do("button 272 0");
+    EXPECT_EQ(Game->ExitStatus(std::chrono::seconds(5)), 0);
 }
 
 // Xwayland before version 23 has no XWAYLAND extension; the game knows it by its outputs' names.
