@@ -16,7 +16,7 @@ test=(
   clang clang-format libclang-rt-14-dev llvm-14
   libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev libxdamage-dev
   xvfb xauth x11-utils time openbox
-  sway grim wtype xwayland weston mutter
+  sway grim wtype xwayland weston mutter kwin-wayland
   # what a screen reader reads the game through
   at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
   # the screen reader that hears it, speaking through espeak-ng into no sound card

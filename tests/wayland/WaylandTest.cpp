@@ -321,6 +321,28 @@ std::chrono::milliseconds CpuTimeOf(pid_t Process) {
     return std::chrono::milliseconds(ticks * 1000 / sysconf(_SC_CLK_TCK));
 }
 
+// The bounding box of what is drawn over the Background colour on a screen: the rows and columns
+// with a hundred pixels or more of other colours, so that a compositor's pointer sprite, drawn into
+// the picture, does not count.
+QRect DrawnOver(const QImage& Screen, QRgb Background) {
+    std::vector<int> rows(Screen.height()), columns(Screen.width());
+    for (int y = 0; y < Screen.height(); ++y)
+        for (int x = 0; x < Screen.width(); ++x)
+            if ((Screen.pixel(x, y) & 0xFFFFFF) != Background) ++rows[y], ++columns[x];
+    auto span = [](const std::vector<int>& Counts) {
+        int first = -1, last = -2;
+        for (int i = 0; i < static_cast<int>(Counts.size()); ++i)
+            if (Counts[i] >= 100) {
+                if (first < 0) first = i;
+                last = i;
+            }
+        return std::pair(first, last - first + 1);
+    };
+    const auto [top, height] = span(rows);
+    const auto [left, width] = span(columns);
+    return height > 0 && width > 0 ? QRect(left, top, width, height) : QRect();
+}
+
 // weston on its X11 backend, nested in the test's own Xvfb, whose screen the test reads and whose
 // pointer it moves: weston takes that pointer as its own.
 class TWeston {
@@ -357,28 +379,7 @@ public:
         return Grab(Server.Connection(), RootWindowOf(Server.Connection()),
                     QRect(0, 0, Width, Height));
     }
-    // The bounding box of what is drawn over the Background colour on the screen: the rows and
-    // columns with a hundred pixels or more of other colours, so that the pointer's sprite,
-    // which weston draws into the picture, does not count.
-    QRect Drawn(QRgb Background) const {
-        const QImage screen = Screen();
-        std::vector<int> rows(screen.height()), columns(screen.width());
-        for (int y = 0; y < screen.height(); ++y)
-            for (int x = 0; x < screen.width(); ++x)
-                if ((screen.pixel(x, y) & 0xFFFFFF) != Background) ++rows[y], ++columns[x];
-        auto span = [](const std::vector<int>& Counts) {
-            int first = -1, last = -2;
-            for (int i = 0; i < static_cast<int>(Counts.size()); ++i)
-                if (Counts[i] >= 100) {
-                    if (first < 0) first = i;
-                    last = i;
-                }
-            return std::pair(first, last - first + 1);
-        };
-        const auto [top, height] = span(rows);
-        const auto [left, width] = span(columns);
-        return height > 0 && width > 0 ? QRect(left, top, width, height) : QRect();
-    }
+    QRect Drawn(QRgb Background) const { return DrawnOver(Screen(), Background); }
     Display* X() const { return Server.Connection(); }
     void Click(QPoint At) {
         MovePointerTo(X(), At.x(), At.y());
@@ -439,6 +440,11 @@ protected:
             << "no window";
         // Drawn whole, the frame's field outline included.
         ASSERT_TRUE(Eventually([&] { return Window().height() >= 500; }));
+        // weston takes its pointer's place from the server's only when the server's pointer
+        // enters its window, and follows it by its steps from then on: the server's pointer is
+        // taken out of weston's window and brought back in.
+        MovePointerTo(Weston.X(), TWeston::Width + 100, TWeston::Height + 100);
+        MovePointerTo(Weston.X(), TWeston::Width / 2, TWeston::Height / 2);
     }
 
     // The game's window on the screen: all that is not the desktop's background.
@@ -493,6 +499,8 @@ TEST_F(WestonDesktop, DraggedByItsTitleBarTheWindowMoves) {
     const QRect before = Window();
     MovePointerTo(Weston.X(), before.left() + 150, before.top() + 9);
     PressButton(Weston.X(), 1, true);
+    // The window asks weston to move it once it has heard of the press; the drag starts then.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     for (int step = 1; step <= 10; ++step) {
         MovePointerTo(Weston.X(), before.left() + 150 + 10 * step, before.top() + 9 + 5 * step);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -620,6 +628,52 @@ TEST_F(MutterSession, PointerIsHeldInsideTheWindowAndReachesItsCloseButton) {
     Do("button 272 1");
     Do("button 272 0");
     EXPECT_EQ(Game->ExitStatus(std::chrono::seconds(5)), 0);
+}
+
+// KDE's compositor, kwin, on its X11 backend nested in the test's Xvfb, asked for full screen and
+// for the maximised state as a user's script or window rule asks, through its scripting interface;
+// what the game answers is read in its protocol trace.
+TEST(KWinSession, WindowKeepsItsSizeUnderFullScreenAndMaximiseRequests) {
+    TSession session;
+    TXServer server;
+    session.SetSocket("wayland-kwin");
+    // kwin_wayland carries file capabilities, which a container may refuse to grant: a copy has
+    // none. It keeps the name by which kwin knows that its own Qt platform plugin is wanted.
+    const std::string kwin = session.Install("/usr/bin/kwin_wayland") + " --x11-display " +
+                             server.Name() +
+                             " --socket wayland-kwin --width 1200 --height 1000 --no-lockscreen "
+                             "--no-global-shortcuts --no-kactivities";
+    TChild scripts(
+        session.As("dbus-run-session -- sh -c " +
+                       Quoted(kwin + " >/dev/null 2>" + session.Path() + "/kwin.log & exec " +
+                              KLADUS_SYSTEM_PYTHON + " " + session.Install(KLADUS_KWIN_SCRIPTS)),
+                   "DISPLAY=" + server.Name()));
+    ASSERT_EQ(scripts.Ask(""), "ready\n") << "kwin did not start";
+    ASSERT_TRUE(Eventually(
+        [&] { return QFile::exists(QString::fromStdString(session.Path() + "/wayland-kwin")); },
+        std::chrono::seconds(10)));
+    const std::string trace = session.Path() + "/game.trace";
+    TChild game(session.As(Quoted(session.Install(KLADUS_PROGRAM_PATH)) + " 2>" + trace,
+                           session.Display() + " QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1"));
+    auto shown = [&] {
+        return DrawnOver(Grab(server.Connection(), RootWindowOf(server.Connection()),
+                              QRect(0, 0, 1200, 1000)),
+                         0)
+            .size();
+    };
+    ASSERT_TRUE(Eventually([&] { return shown() == QSize(377, 502); }, std::chrono::seconds(20)))
+        << shown().width() << " x " << shown().height();
+    for (const char* request : {"workspace.activeClient.fullScreen = true;",
+                                "workspace.activeClient.setMaximize(true, true);"}) {
+        EXPECT_EQ(scripts.Ask(request), "done\n");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_TRUE(game.Running()) << "the game ended after " << request;
+        EXPECT_TRUE(Eventually([&] { return shown() == QSize(377, 502); })) << request;
+    }
+    // Full screen was offered and refused, once; kwin maximises no window of one size.
+    QFile said(QString::fromStdString(trace));
+    ASSERT_TRUE(said.open(QIODevice::ReadOnly));
+    EXPECT_EQ(said.readAll().count(".unset_fullscreen()"), 1);
 }
 
 // Xwayland before version 23 has no XWAYLAND extension; the game knows it by its outputs' names.
