@@ -29,32 +29,6 @@ void DrawEdge(QPainter& Painter, const QRect& Rect, bool Sunken) {
     frame(Rect.adjusted(1, 1, -1, -1), innerLight, innerDark);
 }
 
-// The button's picture, drawn in Colour with its top-left corner at Origin.
-void DrawGlyph(QPainter& Painter, int Which, QPoint Origin, const QColor& Colour) {
-    auto block = [&](int X, int Y, int W, int H) {
-        Painter.fillRect(Origin.x() + X, Origin.y() + Y, W, H, Colour);
-    };
-    switch (Which) {
-    case 1: // minimise: a bar at the bottom
-        block(4, 9, 6, 2);
-        break;
-    case 2: // maximise: a window with a thick top
-        block(3, 2, 9, 2);
-        block(3, 4, 1, 7);
-        block(11, 4, 1, 7);
-        block(3, 10, 9, 1);
-        break;
-    case 3: // close: a cross of two-pixel strokes
-        for (int i = 0; i < 7; ++i) {
-            block(4 + i, 3 + i, 2, 1);
-            block(10 - i, 3 + i, 2, 1);
-        }
-        break;
-    default:
-        break;
-    }
-}
-
 } // namespace
 
 TCaptionBar::TCaptionBar(QWidget& Window) : QWidget(&Window) {
@@ -84,6 +58,31 @@ TCaptionBar::TButton TCaptionBar::ButtonAt(QPoint Point) const {
     for (TButton button : {btMinimise, btMaximise, btClose})
         if (RectOf(button).contains(Point)) return button;
     return btNone;
+}
+
+void TCaptionBar::DrawGlyph(QPainter& Painter, TButton Which, QPoint Origin, const QColor& Colour) {
+    auto block = [&](int X, int Y, int W, int H) {
+        Painter.fillRect(Origin.x() + X, Origin.y() + Y, W, H, Colour);
+    };
+    switch (Which) {
+    case btMinimise: // a bar at the bottom
+        block(4, 9, 6, 2);
+        break;
+    case btMaximise: // a window with a thick top
+        block(3, 2, 9, 2);
+        block(3, 4, 1, 7);
+        block(11, 4, 1, 7);
+        block(3, 10, 9, 1);
+        break;
+    case btClose: // a cross of two-pixel strokes
+        for (int i = 0; i < 7; ++i) {
+            block(4 + i, 3 + i, 2, 1);
+            block(10 - i, 3 + i, 2, 1);
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 void TCaptionBar::DrawButton(QPainter& Painter, TButton Button) const {

@@ -24,6 +24,8 @@ private:
     QRect RectOf(TButton Button) const;
     TButton ButtonAt(QPoint Point) const;
     void DrawButton(QPainter& Painter, TButton Button) const;
+    // The button's picture, drawn in Colour with its top-left corner at Origin.
+    static void DrawGlyph(QPainter& Painter, TButton Which, QPoint Origin, const QColor& Colour);
 
     TButton Pressed = btNone; // held down by the left button, until it is released
     bool PressedInside = false;
