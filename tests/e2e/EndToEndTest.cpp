@@ -367,4 +367,83 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, WindowsHighDensityScreen,
                          ::testing::ValuesIn(WindowsDensities()),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+struct TScreen {
+    const char* Name;
+    QSize Size;
+    int Panel;   // the height of a taskbar along the bottom edge; 0 for none
+    int Percent; // the desktop's scale
+    int Factor;  // the largest whole factor at which the window fits
+};
+
+struct TScreenCase {
+    TBuild Build;
+    TScreen Screen;
+};
+
+class ScreenOfItsOwnSize : public ::testing::TestWithParam<TScreenCase> {};
+
+// The window and its frame inside the work area the panel leaves, at the largest factor up to the
+// desktop's scale that fits: in the middle of that area, or, where even factor 1 is too tall,
+// with its title bar at the area's top so that it can be reached and dragged.
+TEST_P(ScreenOfItsOwnSize, TakesTheLargestFactorThatFitsTheWorkArea) {
+    const TScreen& screen = GetParam().Screen;
+    const int f = screen.Factor;
+    TXServer server(screen.Size);
+    Display* x = server.Connection();
+    TProgram manager("openbox", server.Name(), {"HOME=" + testing::TempDir()});
+    ASSERT_TRUE(Eventually([&] { return WindowManagerRunning(x); }, std::chrono::seconds(10)));
+    const QRect whole(QPoint(), screen.Size);
+    const QRect work = whole.adjusted(0, 0, 0, -screen.Panel);
+    if (screen.Panel > 0) ASSERT_TRUE(OpenPanel(x, screen.Panel)) << "the panel's strut not taken";
+
+    TGameLauncher launcher(GetParam().Build, server.Name(), screen.Percent);
+    const auto game = launcher.Start();
+    XWindow window = 0;
+    ASSERT_TRUE(Eventually([&] { return (window = FindWindow(x, GameCaption)) != 0; },
+                           std::chrono::seconds(30)));
+    const auto client = [&] {
+        const TGeometry g = GeometryOf(x, window);
+        return QRect(g.X, g.Y, g.Width, g.Height);
+    };
+    ASSERT_TRUE(Eventually([&] { return FrameOf(x, window).top() < client().top(); }))
+        << "no frame";
+    const bool fits = whole.size() != QSize(800, 480);
+    // Placed where it belongs once its frame is known, and staying there.
+    const auto placed = [&] {
+        const QRect frame = FrameOf(x, window);
+        if (client().size() != QSize(377, 502) * f) return false;
+        if (!fits) return frame.left() >= work.left() && frame.top() == work.top();
+        // Wine centres the frame it believes in, whose caption is of the screen's density.
+        const int slack = GetParam().Build == TBuild::Windows ? 3 + 10 * f : 2;
+        const QPoint off = frame.center() - work.center();
+        return work.contains(frame) && std::abs(off.x()) <= 2 && std::abs(off.y()) <= slack;
+    };
+    ASSERT_TRUE(Eventually(placed, std::chrono::seconds(10)))
+        << "client " << client().x() << "," << client().y() << " " << client().width() << "x"
+        << client().height() << ", frame " << FrameOf(x, window).x() << ","
+        << FrameOf(x, window).y() << " " << FrameOf(x, window).width() << "x"
+        << FrameOf(x, window).height();
+    if (f > 1) ExpectSharpBlocks(x, f);
+}
+
+std::vector<TScreenCase> ScreensToTest() {
+    const TScreen screens[] = {
+        {"LaptopAtOneAndAHalf", {1920, 1080}, 72, 150, 1},
+        {"TallerLaptopAtOneAndAHalf", {1920, 1200}, 72, 150, 2},
+        {"LargeAtTwice", {2560, 1600}, 0, 200, 2},
+        {"UltraHighDensityAtThreeTimes", {3840, 2160}, 0, 300, 3},
+        {"NetbookAtOne", {1024, 600}, 40, 100, 1},
+        {"TouchscreenSmallerThanTheWindow", {800, 480}, 40, 100, 1},
+    };
+    std::vector<TScreenCase> cases;
+    for (TBuild build : BuildsToTest())
+        for (const TScreen& screen : screens) cases.push_back({build, screen});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, ScreenOfItsOwnSize, ::testing::ValuesIn(ScreensToTest()),
+                         [](const auto& info) {
+                             return NameOf(info.param.Build) + info.param.Screen.Name;
+                         });
+
 } // namespace

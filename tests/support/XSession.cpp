@@ -71,7 +71,7 @@ bool Eventually(const std::function<bool()>& Condition, std::chrono::millisecond
     return Condition();
 }
 
-TXServer::TXServer() {
+TXServer::TXServer(QSize Screen) {
     // Xvfb picks a display that is free, where no other server listens (some do in another mount
     // of /tmp, seen only through their abstract socket), and tells its number once it takes
     // connections. The pipe stays open while it runs: it would die writing to a closed one.
@@ -79,7 +79,8 @@ TXServer::TXServer() {
     if (pipe2(told, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for Xvfb");
     const int number = fcntl(told[1], F_DUPFD, 3); // inherited by Xvfb, unlike the pipe's ends
     close(told[1]);
-    Server = Spawn({"Xvfb", "-displayfd", std::to_string(number), "-screen", "0", "1600x1200x24",
+    Server = Spawn({"Xvfb", "-displayfd", std::to_string(number), "-screen", "0",
+                    std::to_string(Screen.width()) + "x" + std::to_string(Screen.height()) + "x24",
                     "-nolisten", "tcp", "-noreset"},
                    "");
     close(number);
@@ -239,6 +240,49 @@ XWindow OpenPlainWindow(Display* Dpy, const QRect& Where, const std::string& Tit
     XMapWindow(Dpy, window);
     XFlush(Dpy);
     return window;
+}
+
+bool OpenPanel(Display* Dpy, int Height) {
+    const int width = DisplayWidth(Dpy, DefaultScreen(Dpy));
+    const int height = DisplayHeight(Dpy, DefaultScreen(Dpy));
+    const XWindow panel = XCreateSimpleWindow(Dpy, DefaultRootWindow(Dpy), 0, height - Height,
+                                              width, Height, 0, 0, 0x808080);
+    const Atom dock = XInternAtom(Dpy, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(Dpy, panel, XInternAtom(Dpy, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&dock), 1);
+    // left, right, top, bottom, then each edge's extent along it: the bottom one, end inclusive
+    const long strut[12] = {0, 0, 0, Height, 0, 0, 0, 0, 0, 0, 0, width - 1};
+    XChangeProperty(Dpy, panel, XInternAtom(Dpy, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+    XMapWindow(Dpy, panel);
+    XFlush(Dpy);
+    // openbox tells that it runs before it takes over the windows it finds: a panel mapped in
+    // between is never managed, and its strut never read. It is mapped again until it is.
+    return Eventually(
+        [&] {
+            if (WorkAreaOf(Dpy) == QRect(0, 0, width, height - Height)) return true;
+            XUnmapWindow(Dpy, panel);
+            XMapWindow(Dpy, panel);
+            XFlush(Dpy);
+            return false;
+        },
+        std::chrono::seconds(10), std::chrono::milliseconds(250));
+}
+
+QRect WorkAreaOf(Display* Dpy) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(Dpy, DefaultRootWindow(Dpy), XInternAtom(Dpy, "_NET_WORKAREA", False), 0, 4,
+                       False, XA_CARDINAL, &type, &format, &count, &after, &data);
+    QRect area;
+    if (data && count >= 4) {
+        const auto* told = reinterpret_cast<const long*>(data);
+        area = QRect(int(told[0]), int(told[1]), int(told[2]), int(told[3]));
+    }
+    if (data) XFree(data);
+    return area;
 }
 
 void MoveWindowTo(Display* Dpy, XWindow Window, int X, int Y) {

@@ -19,7 +19,7 @@ inline const char* const GameCaption = "-=[KLADUS by moltrek]=-";
 // A private X server for one test suite: Xvfb on a display that no one else uses.
 class TXServer {
 public:
-    TXServer();
+    explicit TXServer(QSize Screen = {1600, 1200});
     ~TXServer();
     TXServer(const TXServer&) = delete;
     TXServer& operator=(const TXServer&) = delete;
@@ -75,6 +75,11 @@ void PressButton(Display* Dpy, unsigned Button, bool Down);
 bool WindowManagerRunning(Display* Dpy);
 // Sets the server's resource database (RESOURCE_MANAGER), as a desktop's xrdb does.
 void SetResources(Display* Dpy, const std::string& Resources);
+// A panel along the screen's bottom edge, Height pixels high, that reserves its strut as a desktop's
+// taskbar does; whether the window manager has left it out of the work area.
+bool OpenPanel(Display* Dpy, int Height);
+// The work area the window manager tells (_NET_WORKAREA); empty while it tells none.
+QRect WorkAreaOf(Display* Dpy);
 // Asks for the window's client area at X, Y, as another program may.
 void MoveWindowTo(Display* Dpy, XWindow Window, int X, int Y);
 // The class part of the window's WM_CLASS.

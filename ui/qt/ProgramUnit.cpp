@@ -6,6 +6,7 @@
 #include "ScreenCentre.h"
 #include "SetupUnit.h"
 #include "VirtualKeys.h"
+#include "WindowFit.h"
 #include "ui_ProgramUnit.h"
 
 #include <QAccessible>
@@ -13,6 +14,8 @@
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QWindow>
 
 // The pictures are compiled in: read from a file or resource, a picture makes Qt load every
 // image-format plugin to ask whether it knows the format, which slowed the first frame.
@@ -26,6 +29,10 @@ constexpr int ButtonBottomMargin = 2;
 QSize SizeOf(const TRect& Rect) {
     return {Rect.Right - Rect.Left, Rect.Bottom - Rect.Top};
 }
+
+// The frame a window manager is likely to put around the window, in its own pixels, until it
+// tells the real one: a title bar and thin borders.
+const QMargins LikelyFrame(4, 30, 4, 4);
 } // namespace
 
 TKladusForm::TKladusForm(QWidget* Parent)
@@ -68,7 +75,22 @@ void TKladusForm::FormCreate() {
     FGame = std::make_unique<TKladus>(&Surface);
     ShowCaption(Caption != nullptr);
     connect(Form->SetupBtn, &QPushButton::clicked, this, &TKladusForm::SetupBtnClick);
+    if (!Caption) FitToScreen(LikelyFrame);
     FGame->NewGame();
+}
+
+bool TKladusForm::FitToScreen(const QMargins& Frame) {
+    QScreen* shownOn = screen();
+    if (!shownOn) return false;
+    const QRect work = WorkArea(*shownOn);
+    const int f = FittingFactor(DesktopFactor(*shownOn),
+                                {work.x(), work.y(), work.width(), work.height()}, [&](int f) {
+                                    const QSize outer = (size() * f).grownBy(Frame);
+                                    return TExtent{outer.width(), outer.height()};
+                                });
+    if (f == qRound(devicePixelRatioF())) return false;
+    DrawScreenAt(*shownOn, f);
+    return true;
 }
 
 void TKladusForm::ShowCaption(bool Shown) {
@@ -100,6 +122,14 @@ void TKladusForm::PlacementChanged() {
     // have read the frame yet, so its size comes from the window system.
     const TRect outer = OuterRect(*windowHandle());
     const bool framed = SizeOf(outer) != size() * devicePixelRatioF();
+    // The frame told may leave the window another factor than the likely one did.
+    if (framed && !FittedWithFrame) {
+        FittedWithFrame = true;
+        if (FitToScreen(FrameMargins(*windowHandle()))) {
+            CentredWithFrame = false;
+            return; // the window's new size brings the placement round again
+        }
+    }
     if (!CentredWithFrame && framed) {
         CentredWithFrame = true;
         BeforeRecentring = {outer.Left, outer.Top};
@@ -184,6 +214,9 @@ void TKladusForm::showEvent(QShowEvent* Event) {
             QMetaObject::invokeMethod(
                 this, [this] { PlacementChanged(); }, Qt::QueuedConnection);
         });
+        // On another screen the factor is chosen again, for that screen.
+        connect(windowHandle(), &QWindow::screenChanged, this,
+                [this] { FitToScreen(FrameMargins(*windowHandle())); });
     }
 }
 

@@ -60,6 +60,9 @@ private:
     void PlacementChanged();
     void FrameArrived();
     void ShowCaption(bool Shown);
+    // Draws the window at the largest factor up to the desktop's at which it fits its screen's
+    // work area with a frame of these widths; whether the factor changed.
+    bool FitToScreen(const QMargins& Frame);
 
     std::unique_ptr<Ui::TKladusForm> Form;
     TWindowCanvas Surface{*this, [this] { FrameArrived(); }};
@@ -69,6 +72,7 @@ private:
     TCaptionBar* Caption = nullptr; // where the window draws its own title bar
     bool PlacementWatched = false;
     bool CentredWithFrame = false;
+    bool FittedWithFrame = false;
     bool RecentringPending = false;
     bool ConfinedWithoutFrame = false;
     QPoint BeforeRecentring;        // the outer rectangle's top-left, in the window system's pixels

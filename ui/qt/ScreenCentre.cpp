@@ -1,16 +1,26 @@
 #include "ScreenCentre.h"
 
+#include "WindowFit.h"
+
 #include <QMargins>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
+namespace {
+
+QPoint CentredIn(const QSize& Outer, const QRect& Room) {
+    const TPlace at = CentredIn(TExtent{Outer.width(), Outer.height()},
+                                TArea{Room.x(), Room.y(), Room.width(), Room.height()});
+    return {at.X, at.Y};
+}
+
+} // namespace
+
 void CentreOnScreen(QWidget& Window) {
     const QScreen* screen = Window.screen();
     if (!screen) return;
-    QRect frame = Window.frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    Window.move(frame.topLeft());
+    Window.move(CentredIn(Window.frameGeometry().size(), screen->availableGeometry()));
 }
 
 void CentreOnScreen(QWidget& Window, const QMargins& Frame) {
@@ -19,8 +29,9 @@ void CentreOnScreen(QWidget& Window, const QMargins& Frame) {
     // In device pixels, then placed by the client area's own position, which a window manager
     // takes as given, wherever Qt believes the frame to be.
     const qreal scale = Window.devicePixelRatioF();
-    QRect frame(QPoint(), (Window.size() * scale).grownBy(Frame));
-    frame.moveCenter(screen->availableGeometry().center() * scale);
-    Window.windowHandle()->setPosition((frame.topLeft() + QPoint(Frame.left(), Frame.top())) /
-                                       scale);
+    const QSize outer = (Window.size() * scale).grownBy(Frame);
+    const QRect work(screen->availableGeometry().topLeft() * scale,
+                     screen->availableGeometry().size() * scale);
+    Window.windowHandle()->setPosition(
+        (CentredIn(outer, work) + QPoint(Frame.left(), Frame.top())) / scale);
 }

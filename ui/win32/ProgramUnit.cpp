@@ -5,6 +5,7 @@
 #include "Resources.h"
 #include "ScreenCentre.h"
 #include "SetupUnit.h"
+#include "WindowFit.h"
 
 #include <windowsx.h>
 
@@ -50,6 +51,17 @@ void RegisterOnce(HINSTANCE Instance, WNDPROC Procedure) {
 
 TRect RectOf(const RECT& Rect) {
     return {Rect.left, Rect.top, Rect.right, Rect.bottom};
+}
+
+TArea AreaOf(const RECT& Rect) {
+    return {Rect.left, Rect.top, Rect.right - Rect.left, Rect.bottom - Rect.top};
+}
+
+TArea WorkAreaOf(HMONITOR Monitor) {
+    MONITORINFO screen{};
+    screen.cbSize = sizeof screen;
+    GetMonitorInfoW(Monitor, &screen);
+    return AreaOf(screen.rcWork);
 }
 
 } // namespace
@@ -154,12 +166,23 @@ LRESULT TKladusForm::Dispatch(UINT Message, WPARAM W, LPARAM L) {
         // The window has one size, whatever asks for another.
         if ((W & 0xFFF0) == SC_MAXIMIZE || (W & 0xFFF0) == SC_SIZE) return 0;
         break;
+    case WM_GETMINMAXINFO:
+        // The window has one size, even where it is larger than the screen: left alone, the
+        // system would cut it to the screen's height.
+        if (Outer.Width > 0) {
+            auto& limits = *reinterpret_cast<MINMAXINFO*>(L);
+            limits.ptMaxSize = limits.ptMaxTrackSize =
+                limits.ptMinTrackSize = {Outer.Width, Outer.Height};
+        }
+        return 0;
     case WM_DPICHANGED: {
-        // Moved to a screen of another density: the place the system suggests, our own size.
+        // Moved to a screen of another density: the factor that fits that screen's work area,
+        // near the place the system suggests and inside that area.
         const RECT& suggested = *reinterpret_cast<const RECT*>(L);
-        FitTo(HIWORD(W));
-        SetWindowPos(Window, nullptr, suggested.left, suggested.top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const TArea work = WorkAreaOf(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST));
+        FitTo(HIWORD(W), work);
+        const TPlace at = KeptInside({suggested.left, suggested.top}, Outer, work);
+        SetWindowPos(Window, nullptr, at.X, at.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
     default:
@@ -174,13 +197,15 @@ void TKladusForm::FormCreate() {
     FSetupBtn = CreateWindowExW(
         0, L"BUTTON", L"&Настройки", WS_CHILD | WS_VISIBLE | WS_DISABLED | BS_OWNERDRAW, 0, 0, 0, 0,
         Window, reinterpret_cast<HMENU>(IDC_SETUPBTN), GetModuleHandleW(nullptr), nullptr);
-    FitTo(GetDpiForWindow(Window));
+    const TArea work = WorkAreaOf(MonitorFromWindow(Window, MONITOR_DEFAULTTOPRIMARY));
+    FitTo(GetDpiForWindow(Window), work);
     CentreOnScreen(Window);
     FGame->NewGame();
 }
 
 void TKladusForm::FormDestroy() {
     ReleasePointer();
+    RemovePropW(Window, L"Kladus.Factor");
     FGame.reset();
     PostQuitMessage(0);
 }
@@ -242,18 +267,24 @@ bool TKladusForm::OverSetupBtn() const {
     return PtInRect(&button, at);
 }
 
-void TKladusForm::FitTo(UINT Dpi) {
-    const int f = FactorOf(Dpi);
+void TKladusForm::FitTo(UINT Dpi, const TArea& WorkArea) {
+    // The client area holds the frame and one column and row of the window colour; the caption
+    // and borders are of the screen's density whatever the factor.
+    const auto outerAt = [&](int f) {
+        RECT outer{0, 0, (FGame->Width() + 1) * f, (FGame->Height() + 1) * f};
+        AdjustWindowRectExForDpi(&outer, Style, FALSE, ExStyle, Dpi);
+        return TExtent{outer.right - outer.left, outer.bottom - outer.top};
+    };
+    const int f = FittingFactor(FactorOf(Dpi), WorkArea, outerAt);
     Surface.SetFactor(f);
+    SetWindowFactor(Window, f);
     HFONT former = Font;
-    Font = CreateWindowFont(Dpi);
+    Font = CreateWindowFont(Dpi, f);
     SendMessageW(FSetupBtn, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
     if (former) DeleteObject(former);
 
-    // The client area holds the frame and one column and row of the window colour.
-    RECT outer{0, 0, (FGame->Width() + 1) * f, (FGame->Height() + 1) * f};
-    AdjustWindowRectExForDpi(&outer, Style, FALSE, ExStyle, Dpi);
-    SetWindowPos(Window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+    Outer = outerAt(f);
+    SetWindowPos(Window, nullptr, 0, 0, Outer.Width, Outer.Height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     PlaceSetupBtn();
     InvalidateRect(Window, nullptr, TRUE);

@@ -5,6 +5,7 @@
 #include "Gdi.h"
 #include "KladusUnit.h"
 #include "WindowCanvas.h"
+#include "WindowFit.h"
 
 #include <cstdint>
 #include <memory>
@@ -46,8 +47,8 @@ private:
     void ReleasePointer();
     void EraseAroundFrame(HDC Dc) const;
     bool OverSetupBtn() const;
-    // Size, place and font for the screen's dots per inch.
-    void FitTo(UINT Dpi);
+    // Factor, size and font for a screen's dots per inch and work area.
+    void FitTo(UINT Dpi, const TArea& WorkArea);
     void PlaceSetupBtn();
 
     HWND Window = nullptr;
@@ -58,4 +59,5 @@ private:
     std::unique_ptr<TKladus> FGame;
     TSetupForm* SetupForm = nullptr;
     TRect Confined{}; // the outer rectangle at the last activation
+    TExtent Outer;    // the window's one size, its frame included
 };

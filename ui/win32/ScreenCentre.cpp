@@ -1,5 +1,7 @@
 #include "ScreenCentre.h"
 
+#include "WindowFit.h"
+
 void CentreOnScreen(HWND Window) {
     RECT outer;
     GetWindowRect(Window, &outer);
@@ -7,8 +9,8 @@ void CentreOnScreen(HWND Window) {
     screen.cbSize = sizeof screen;
     GetMonitorInfoW(MonitorFromWindow(Window, MONITOR_DEFAULTTOPRIMARY), &screen);
     const RECT& work = screen.rcWork;
-    SetWindowPos(Window, nullptr,
-                 work.left + (work.right - work.left - (outer.right - outer.left)) / 2,
-                 work.top + (work.bottom - work.top - (outer.bottom - outer.top)) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const TPlace at =
+        CentredIn({outer.right - outer.left, outer.bottom - outer.top},
+                  {work.left, work.top, work.right - work.left, work.bottom - work.top});
+    SetWindowPos(Window, nullptr, at.X, at.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -86,8 +86,7 @@ INT_PTR TSetupForm::Dispatch(UINT Message, WPARAM W, LPARAM L) {
         return TRUE;
     case WM_DRAWITEM:
         if (W != IDC_BITBTN1) return FALSE;
-        DrawBitBtn(*reinterpret_cast<const DRAWITEMSTRUCT*>(L), CloseLook,
-                   FactorOf(GetDpiForWindow(Window)));
+        DrawBitBtn(*reinterpret_cast<const DRAWITEMSTRUCT*>(L), CloseLook, WindowFactor(Owner));
         return TRUE;
     case WM_SETCURSOR:
         if (reinterpret_cast<HWND>(W) != GetDlgItem(Window, IDC_BITBTN1)) return FALSE;
@@ -109,7 +108,7 @@ INT_PTR TSetupForm::Dispatch(UINT Message, WPARAM W, LPARAM L) {
 void TSetupForm::FitControls() {
     // The template's font sets the dialog units; the controls draw in one with Cyrillic letters,
     // which Wine's dialog manager does not ask for whatever the template says.
-    Font = CreateWindowFont(GetDpiForWindow(Window));
+    Font = CreateWindowFont(GetDpiForWindow(Window), WindowFactor(Owner));
     for (HWND control = GetWindow(Window, GW_CHILD); control;
          control = GetWindow(control, GW_HWNDNEXT))
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
@@ -128,8 +127,7 @@ void TSetupForm::PaintShape1() const {
     RECT client;
     GetClientRect(Window, &client);
     const int side = std::min(client.right, client.bottom);
-    HGDIOBJ pen = SelectObject(
-        dc, CreatePen(PS_SOLID, FactorOf(GetDpiForWindow(Window)), ColorRefOf(clBlack)));
+    HGDIOBJ pen = SelectObject(dc, CreatePen(PS_SOLID, WindowFactor(Owner), ColorRefOf(clBlack)));
     HGDIOBJ brush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
     RoundRect(dc, 0, 0, client.right, client.bottom, side / 4, side / 4);
     SelectObject(dc, brush);

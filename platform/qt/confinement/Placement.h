@@ -5,6 +5,8 @@
 #include <functional>
 
 class QMargins;
+class QRect;
+class QScreen;
 class QWindow;
 
 // Window's outer rectangle, its frame included, as the window system has it now: on X11 in the
@@ -25,3 +27,14 @@ void WatchPlacement(QWindow& Window, std::function<void()> Changed);
 // for its clients (weston, GNOME's mutter). Everywhere else the window manager or compositor
 // draws it, or there is none.
 bool TitleBarIsOurs();
+
+// The part of Screen that windows may take, panels left out, in the window system's own pixels.
+QRect WorkArea(const QScreen& Screen);
+
+// The whole factor the desktop asks windows on Screen to be drawn at, rounded, whatever
+// DrawScreenAt has made of it since.
+int DesktopFactor(const QScreen& Screen);
+
+// Draws every window on Screen at Factor device pixels a pixel instead, on X11; a Wayland
+// compositor decides the factor itself, and there nothing changes.
+void DrawScreenAt(QScreen& Screen, int Factor);
