@@ -75,8 +75,8 @@ void PressButton(Display* Dpy, unsigned Button, bool Down);
 bool WindowManagerRunning(Display* Dpy);
 // Sets the server's resource database (RESOURCE_MANAGER), as a desktop's xrdb does.
 void SetResources(Display* Dpy, const std::string& Resources);
-// A panel along the screen's bottom edge, Height pixels high, that reserves its strut as a desktop's
-// taskbar does; whether the window manager has left it out of the work area.
+// A panel along the screen's bottom edge, Height pixels high, that reserves its strut as a
+// desktop's taskbar does; whether the window manager has left it out of the work area.
 bool OpenPanel(Display* Dpy, int Height);
 // The work area the window manager tells (_NET_WORKAREA); empty while it tells none.
 QRect WorkAreaOf(Display* Dpy);
