@@ -307,13 +307,15 @@ void ExpectSharpBlocks(Display* Dpy, int F) {
     ASSERT_TRUE(Eventually([&] { return GeometryOf(Dpy, window).Width == F * 377; }))
         << GeometryOf(Dpy, window).Width;
     EXPECT_EQ(GeometryOf(Dpy, window).Height, F * 502);
+    // A window that has just taken another factor shows the whole new frame a moment later.
     QImage shot;
-    ASSERT_TRUE(Eventually([&] {
+    EXPECT_TRUE(Eventually([&] {
         shot = Grab(Dpy, window);
         return Coloured(shot, QRect(0, 0, F * FallingArea.width(), F * FallingArea.height()))
-            .isValid();
-    }));
-    EXPECT_EQ(BlurredBlocks(shot, F), 0);
+                   .isValid() &&
+               BlurredBlocks(shot, F) == 0;
+    })) << BlurredBlocks(shot, F)
+        << " frame pixels blurred";
 }
 
 // On a screen of higher density the window keeps its logical size and shows each frame pixel as
@@ -373,6 +375,9 @@ struct TScreen {
     int Panel;   // the height of a taskbar along the bottom edge; 0 for none
     int Percent; // the desktop's scale
     int Factor;  // the largest whole factor at which the window fits
+    // The same for the Windows build, where it differs: its frame is of Windows' sizes, a caption
+    // of the screen's density, not the window manager's.
+    int WindowsFactor = Factor;
 };
 
 struct TScreenCase {
@@ -387,7 +392,7 @@ class ScreenOfItsOwnSize : public ::testing::TestWithParam<TScreenCase> {};
 // with its title bar at the area's top so that it can be reached and dragged.
 TEST_P(ScreenOfItsOwnSize, TakesTheLargestFactorThatFitsTheWorkArea) {
     const TScreen& screen = GetParam().Screen;
-    const int f = screen.Factor;
+    const int f = GetParam().Build == TBuild::Windows ? screen.WindowsFactor : screen.Factor;
     TXServer server(screen.Size);
     Display* x = server.Connection();
     TProgram manager("openbox", server.Name(), {"HOME=" + testing::TempDir()});
@@ -433,6 +438,9 @@ std::vector<TScreenCase> ScreensToTest() {
         {"LargeAtTwice", {2560, 1600}, 0, 200, 2},
         {"UltraHighDensityAtThreeTimes", {3840, 2160}, 0, 300, 3},
         {"NetbookAtOne", {1024, 600}, 40, 100, 1},
+        // Room at factor 2 for openbox's frame but not for a likelier one: the factor is chosen
+        // again once the frame is told.
+        {"RoomForTheWindowManagersFrameOnly", {1920, 1102}, 72, 150, 2, 1},
         {"TouchscreenSmallerThanTheWindow", {800, 480}, 40, 100, 1},
     };
     std::vector<TScreenCase> cases;

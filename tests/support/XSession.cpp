@@ -247,6 +247,13 @@ bool OpenPanel(Display* Dpy, int Height) {
     const int height = DisplayHeight(Dpy, DefaultScreen(Dpy));
     const XWindow panel = XCreateSimpleWindow(Dpy, DefaultRootWindow(Dpy), 0, height - Height,
                                               width, Height, 0, 0, 0x808080);
+    XSizeHints place{};
+    place.flags = USPosition | USSize;
+    place.x = 0;
+    place.y = height - Height;
+    place.width = width;
+    place.height = Height;
+    XSetWMNormalHints(Dpy, panel, &place);
     const Atom dock = XInternAtom(Dpy, "_NET_WM_WINDOW_TYPE_DOCK", False);
     XChangeProperty(Dpy, panel, XInternAtom(Dpy, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&dock), 1);

@@ -10,6 +10,7 @@
 #include "ui_ProgramUnit.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -88,8 +89,11 @@ bool TKladusForm::FitToScreen(const QMargins& Frame) {
                                     const QSize outer = (size() * f).grownBy(Frame);
                                     return TExtent{outer.width(), outer.height()};
                                 });
-    if (f == qRound(devicePixelRatioF())) return false;
-    DrawScreenAt(*shownOn, f);
+    if (!DrawScreenAt(*shownOn, f)) return false;
+    // To the window and its texts this is a screen of another scale, as a move to one would be.
+    QEvent rescaled(QEvent::ScreenChangeInternal);
+    QCoreApplication::sendEvent(this, &rescaled);
+    update();
     return true;
 }
 
@@ -125,10 +129,7 @@ void TKladusForm::PlacementChanged() {
     // The frame told may leave the window another factor than the likely one did.
     if (framed && !FittedWithFrame) {
         FittedWithFrame = true;
-        if (FitToScreen(FrameMargins(*windowHandle()))) {
-            CentredWithFrame = false;
-            return; // the window's new size brings the placement round again
-        }
+        if (FitToScreen(FrameMargins(*windowHandle()))) CentredWithFrame = false;
     }
     if (!CentredWithFrame && framed) {
         CentredWithFrame = true;

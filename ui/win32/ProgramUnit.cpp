@@ -269,10 +269,12 @@ bool TKladusForm::OverSetupBtn() const {
 
 void TKladusForm::FitTo(UINT Dpi, const TArea& WorkArea) {
     // The client area holds the frame and one column and row of the window colour; the caption
-    // and borders are of the screen's density whatever the factor.
+    // and borders are the ones the system draws the window with (on Windows already of the new
+    // density when it tells of one), whatever the factor.
+    const UINT frameDpi = GetDpiForWindow(Window);
     const auto outerAt = [&](int f) {
         RECT outer{0, 0, (FGame->Width() + 1) * f, (FGame->Height() + 1) * f};
-        AdjustWindowRectExForDpi(&outer, Style, FALSE, ExStyle, Dpi);
+        AdjustWindowRectExForDpi(&outer, Style, FALSE, ExStyle, frameDpi);
         return TExtent{outer.right - outer.left, outer.bottom - outer.top};
     };
     const int f = FittingFactor(FactorOf(Dpi), WorkArea, outerAt);

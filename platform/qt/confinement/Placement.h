@@ -36,5 +36,5 @@ QRect WorkArea(const QScreen& Screen);
 int DesktopFactor(const QScreen& Screen);
 
 // Draws every window on Screen at Factor device pixels a pixel instead, on X11; a Wayland
-// compositor decides the factor itself, and there nothing changes.
-void DrawScreenAt(QScreen& Screen, int Factor);
+// compositor decides the factor itself, and there nothing changes. Whether the factor changed.
+bool DrawScreenAt(QScreen& Screen, int Factor);

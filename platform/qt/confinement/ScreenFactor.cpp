@@ -32,10 +32,11 @@ int DesktopFactor(const QScreen& Screen) {
     return FactorIsOurs() ? KnownFactor(Screen) : std::max(1, qRound(Screen.devicePixelRatio()));
 }
 
-void DrawScreenAt(QScreen& Screen, int Factor) {
-    if (!FactorIsOurs() || qRound(Screen.devicePixelRatio()) == Factor) return;
+bool DrawScreenAt(QScreen& Screen, int Factor) {
+    if (!FactorIsOurs() || qRound(Screen.devicePixelRatio()) == Factor) return false;
     KnownFactor(Screen);
     // Qt multiplies a screen's factor by its overall one (QT_SCALE_FACTOR, rounded at start-up).
     const qreal overall = QHighDpiScaling::factor(static_cast<const QScreen*>(nullptr));
     QHighDpiScaling::setScreenFactor(&Screen, Factor / overall);
+    return true;
 }

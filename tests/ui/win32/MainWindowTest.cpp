@@ -71,6 +71,43 @@ TEST_F(MainWindowTest, IsCentredOnTheWorkArea) {
     EXPECT_LE(std::abs((outer.top + outer.bottom) - (work.top + work.bottom)), 1);
 }
 
+struct TDensityChange {
+    const char* Name;
+    UINT Dpi;
+    int Factor; // on the tests' 1600 x 1200 screen
+};
+
+class MovedToAnotherDensity : public MainWindowTest,
+                              public ::testing::WithParamInterface<TDensityChange> {};
+
+// Wine gives every screen one density and so never sends the message itself: the test does, as
+// Windows does when the window moves to a screen of another density.
+TEST_P(MovedToAnotherDensity, TakesTheFactorThatFitsAndStaysInsideTheWorkArea) {
+    RECT work, suggested;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    GetWindowRect(Handle(), &suggested);
+    Send(WM_DPICHANGED, MAKEWPARAM(GetParam().Dpi, GetParam().Dpi),
+         reinterpret_cast<LPARAM>(&suggested));
+    RECT client, outer;
+    GetClientRect(Handle(), &client);
+    GetWindowRect(Handle(), &outer);
+    EXPECT_EQ(client.right, 377 * GetParam().Factor);
+    EXPECT_EQ(client.bottom, 502 * GetParam().Factor);
+    EXPECT_GE(outer.left, work.left);
+    EXPECT_GE(outer.top, work.top);
+    EXPECT_LE(outer.right, work.right);
+    EXPECT_LE(outer.bottom, work.bottom);
+    const RECT button = PlaceOf(Window.SetupBtn());
+    EXPECT_EQ(button.right, client.right - 14 * GetParam().Factor) << "anchored at the factor";
+    EXPECT_EQ(button.bottom - button.top, 25 * GetParam().Factor);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindowTest, MovedToAnotherDensity,
+                         ::testing::Values(TDensityChange{"Twice", 192, 2},
+                                           TDensityChange{"ThreeTimesTooTallForTheScreen", 288, 2},
+                                           TDensityChange{"BackToOne", 96, 1}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(MainWindowTest, SettingsButtonIsAnchoredGreyedAndOpensNothing) {
     HWND button = Window.SetupBtn();
     const RECT place = PlaceOf(button);
