@@ -10,13 +10,17 @@ inline int FactorOf(UINT Dpi) {
     return factor < 1 ? 1 : factor;
 }
 
-// The factor the game window is drawn at, kept with the window, so that the settings window it
-// owns draws at the same.
+// The factor the game window is drawn at, kept with the window until it forgets it on its
+// destruction, so that the settings window it owns draws at the same.
+constexpr wchar_t WindowFactorProperty[] = L"Kladus.Factor";
 inline void SetWindowFactor(HWND Window, int Factor) {
-    SetPropW(Window, L"Kladus.Factor", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(Factor)));
+    SetPropW(Window, WindowFactorProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(Factor)));
+}
+inline void ForgetWindowFactor(HWND Window) {
+    RemovePropW(Window, WindowFactorProperty);
 }
 inline int WindowFactor(HWND Window) {
-    const auto kept = reinterpret_cast<INT_PTR>(GetPropW(Window, L"Kladus.Factor"));
+    const auto kept = reinterpret_cast<INT_PTR>(GetPropW(Window, WindowFactorProperty));
     return kept > 0 ? static_cast<int>(kept) : FactorOf(GetDpiForWindow(Window));
 }
 

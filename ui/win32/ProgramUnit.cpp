@@ -5,7 +5,6 @@
 #include "Resources.h"
 #include "ScreenCentre.h"
 #include "SetupUnit.h"
-#include "WindowFit.h"
 
 #include <windowsx.h>
 
@@ -51,17 +50,6 @@ void RegisterOnce(HINSTANCE Instance, WNDPROC Procedure) {
 
 TRect RectOf(const RECT& Rect) {
     return {Rect.left, Rect.top, Rect.right, Rect.bottom};
-}
-
-TArea AreaOf(const RECT& Rect) {
-    return {Rect.left, Rect.top, Rect.right - Rect.left, Rect.bottom - Rect.top};
-}
-
-TArea WorkAreaOf(HMONITOR Monitor) {
-    MONITORINFO screen{};
-    screen.cbSize = sizeof screen;
-    GetMonitorInfoW(Monitor, &screen);
-    return AreaOf(screen.rcWork);
 }
 
 } // namespace
@@ -205,7 +193,7 @@ void TKladusForm::FormCreate() {
 
 void TKladusForm::FormDestroy() {
     ReleasePointer();
-    RemovePropW(Window, L"Kladus.Factor");
+    ForgetWindowFactor(Window);
     FGame.reset();
     PostQuitMessage(0);
 }
