@@ -273,7 +273,7 @@ def chosen_folders(mode, switches, key):
     installer's files come and go and the player's stay."""
     first, shared = r"C:\Games\Kladus2", r"C:\Games\Shared"
     own_file = unix_path(shared + r"\notes.txt")
-    os.makedirs(os.path.dirname(own_file))
+    os.makedirs(os.path.dirname(own_file), exist_ok=True)
     with open(own_file, "w") as notes:
         notes.write("the player's own\n")
 
@@ -299,7 +299,7 @@ def chosen_folders(mode, switches, key):
           % (mode, left))
     check(shortcut(key == MACHINE_KEY) is None and shortcut(key == MACHINE_KEY, "desktop") is None,
           "%s: the shortcuts are gone" % mode)
-    shutil.rmtree(unix_path(r"C:\Games"))
+    shutil.rmtree(unix_path(r"C:\Games"), ignore_errors=True)
 
 
 # Silent installs refused, with exit code 2, rather than put anywhere else or over what is not
@@ -316,7 +316,7 @@ REFUSED = [
 def refused_folders():
     for what, foreign_name, folder_switch in REFUSED:
         foreign = unix_path(r"C:\Games\Other\%s" % (foreign_name or "notes.txt"))
-        os.makedirs(os.path.dirname(foreign))
+        os.makedirs(os.path.dirname(foreign), exist_ok=True)
         with open(foreign, "w") as kept:
             kept.write("not the installer's\n")
         check(wine(SETUP, "/S", folder_switch).returncode == 2,
@@ -326,7 +326,7 @@ def refused_folders():
               and open(foreign).read() == "not the installer's\n"
               and os.listdir(os.path.dirname(foreign)) == [os.path.basename(foreign)],
               "%s: nothing installed anywhere, the folder's file as it was: %s" % (what, programs))
-        shutil.rmtree(unix_path(r"C:\Games"))
+        shutil.rmtree(unix_path(r"C:\Games"), ignore_errors=True)
 
 
 def folder_with_spaces():
@@ -339,7 +339,7 @@ def folder_with_spaces():
     entry = installed_in(folder, "a folder with a space", UNINSTALL_KEY, VERSION)
     uninstall(entry)
     check(not os.path.exists(unix_path(folder)), "a folder with a space: removed again")
-    shutil.rmtree(unix_path(r"C:\Games"))
+    shutil.rmtree(unix_path(r"C:\Games"), ignore_errors=True)
 
 
 # The controls of the installer's pages: its buttons, the header's title, the folder page's field,
@@ -415,32 +415,32 @@ def through_the_pages(default_folder):
     replaced is refused there, the player staying on the page."""
     taken, picked, given = r"C:\Games\Other", r"C:\Games\Picked", r"C:\Games\Given"
     foreign = unix_path(taken + r"\README.txt")
-    os.makedirs(os.path.dirname(foreign))
+    os.makedirs(os.path.dirname(foreign), exist_ok=True)
     with open(foreign, "w") as readme:
         readme.write("another program's read-me\n")
 
     installer, offered = to_the_folder_page()
     check(offered == default_folder, "the folder page offers %s (offers %s)" % (default_folder,
                                                                                   offered))
-    page("type", FOLDER_FIELD, taken)
-    page("press", NEXT)
-    if not (wait_for(lambda: "README.txt" in page("list").stdout and field() is None,
-                     "a folder holding another program's README.txt is refused with a message")
-            and page("press", NEXT).returncode == 0  # its OK
-            and wait_for(lambda: field() == taken, "back on the folder page after the message")):
-        ended(installer)
-        return
     page("type", FOLDER_FIELD, picked)
     install_from_the_folder_page(installer)
     installed_in(picked, "picked on the folder page", UNINSTALL_KEY, VERSION)
-    check(open(foreign).read() == "another program's read-me\n", "that README.txt as it was")
 
     installer, offered = to_the_folder_page()
     check(offered == picked, "an upgrade is offered the earlier folder %s (offers %s)"
           % (picked, offered))
-    page("press", CANCEL)
-    wait_for(lambda: page("press", 6).returncode == 0, "cancelling asks to be sure")  # Yes
+    page("type", FOLDER_FIELD, taken)
+    page("press", NEXT)
+    if (wait_for(lambda: "README.txt" in page("list").stdout and field() is None,
+                 "a folder holding another program's README.txt is refused with a message")
+            and page("press", NEXT).returncode == 0  # its OK
+            and wait_for(lambda: field() == taken, "back on the folder page after the message")):
+        page("press", CANCEL)
+        wait_for(lambda: page("press", 6).returncode == 0, "cancelling asks to be sure")  # Yes
     ended(installer)
+    check(open(foreign).read() == "another program's read-me\n"
+          and sorted(os.listdir(os.path.dirname(foreign))) == ["README.txt"],
+          "that README.txt as it was, nothing installed beside it")
 
     installer, offered = to_the_folder_page("/D=" + given)
     check(offered == given, "with /D= the folder page offers %s (offers %s)" % (given, offered))
@@ -448,7 +448,7 @@ def through_the_pages(default_folder):
     entry = installed_in(given, "given with /D= to the pages", UNINSTALL_KEY, VERSION)
     check(not os.path.exists(unix_path(picked)), "moved from the folder picked before")
     uninstall(entry)
-    shutil.rmtree(unix_path(r"C:\Games"))
+    shutil.rmtree(unix_path(r"C:\Games"), ignore_errors=True)
 
 
 if __name__ == "__main__":
