@@ -17,11 +17,13 @@ SetCompressor /SOLID lzma
 !define MULTIUSER_INSTALLMODE_DEFAULT_CURRENTUSER
 !define MULTIUSER_USE_PROGRAMFILES64
 !define MULTIUSER_INSTALLMODE_INSTDIR "${PRODUCT}"
-; An earlier installation is upgraded where it is.
+; An earlier installation is upgraded where it is, unless /D= or the folder page names another.
 !define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_KEY "${UNINSTALL_KEY}"
 !define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_VALUENAME "InstallLocation"
 !define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_KEY "${UNINSTALL_KEY}"
 !define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_VALUENAME "InstallLocation"
+; Each choice of mode sets $INSTDIR to that mode's folder, after NSIS has taken /D= into it.
+!define MULTIUSER_INSTALLMODE_FUNCTION KeepCommandLineFolder
 !include MultiUser.nsh
 !include MUI2.nsh
 !include FileFunc.nsh
@@ -50,6 +52,7 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}. MIT L
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !insertmacro MULTIUSER_PAGE_INSTALLMODE
 !insertmacro MUI_PAGE_COMPONENTS
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -68,9 +71,66 @@ LangString GameSectionText ${LANG_ENGLISH} "The game, its licence and read-me, a
 LangString GameSectionText ${LANG_RUSSIAN} "Игра, её лицензия и описание, ярлык в меню «Пуск»."
 LangString DesktopSectionText ${LANG_ENGLISH} "A shortcut to the game on the desktop."
 LangString DesktopSectionText ${LANG_RUSSIAN} "Ярлык игры на рабочем столе."
+LangString FolderTaken ${LANG_ENGLISH} "$INSTDIR already holds a file $0 that is not Kladus's; installing there would replace it. Choose another folder."
+LangString FolderTaken ${LANG_RUSSIAN} "В папке $INSTDIR уже есть файл $0, не принадлежащий Kladus; установка заменила бы его. Выберите другую папку."
+LangString FolderNotTaken ${LANG_ENGLISH} "The folder after /D= was not taken: it is a full path, written /D= with a capital D, last on the command line and unquoted even with spaces, as in /D=C:\Games\Kladus."
+LangString FolderNotTaken ${LANG_RUSSIAN} "Папка после /D= не принята: это полный путь, /D= пишется с заглавной D, последним в командной строке и без кавычек даже с пробелами, например /D=C:\Games\Kladus."
+
+; The folder /D= named, or empty.
+Var CommandLineFolder
+; The folder of the installation this one upgrades, or empty.
+Var EarlierFolder
+
+; What the installer puts in its folder: all that the uninstaller removes from it.
+!macro ForEachInstalledFile Action Folder
+  !insertmacro ${Action} "${Folder}" "kladus.exe"
+  !insertmacro ${Action} "${Folder}" "LICENSE.txt"
+  !insertmacro ${Action} "${Folder}" "README.txt"
+  !insertmacro ${Action} "${Folder}" "uninstall.exe"
+!macroend
+!macro DeleteInstalledFile Folder Name
+  Delete "${Folder}\${Name}"
+!macroend
+!macro NoteFileInTheWay Folder Name
+  ${If} ${FileExists} "${Folder}\${Name}"
+    StrCpy $0 "${Name}"
+  ${EndIf}
+!macroend
+
+Function KeepCommandLineFolder
+  ${If} $CommandLineFolder != ""
+    StrCpy $INSTDIR $CommandLineFolder
+  ${EndIf}
+FunctionEnd
+
+; A file of the installer's names in another folder than the earlier installation's is someone
+; else's: installing would replace it, uninstalling delete it. $0 is its name, or empty.
+Function CheckFolder
+  StrCpy $0 ""
+  ReadRegStr $EarlierFolder SHCTX "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $EarlierFolder != $INSTDIR
+    !insertmacro ForEachInstalledFile NoteFileInTheWay "$INSTDIR"
+  ${EndIf}
+FunctionEnd
+
+Function DirectoryLeave
+  Call CheckFolder
+  ${If} $0 != ""
+    MessageBox MB_OK|MB_ICONEXCLAMATION "$(FolderTaken)"
+    Abort
+  ${EndIf}
+FunctionEnd
 
 Section "$(GameSection)" SecGame
   SectionIn RO
+  ; An earlier installation elsewhere moves here: one entry, one copy. Its files go first, so
+  ; that the same folder under another spelling is only written again.
+  ReadRegStr $EarlierFolder SHCTX "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $EarlierFolder != ""
+  ${AndIf} $EarlierFolder != $INSTDIR
+    !insertmacro ForEachInstalledFile DeleteInstalledFile "$EarlierFolder"
+    RMDir "$EarlierFolder"
+  ${EndIf}
   SetOutPath "$INSTDIR"
   File "/oname=kladus.exe" "${EXE}"
   File "/oname=LICENSE.txt" "${LICENSE}"
@@ -89,6 +149,10 @@ Section "$(GameSection)" SecGame
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" $0
+  ; A desktop shortcut made before points here, where the installation may have moved.
+  ${If} ${FileExists} "$DESKTOP\${PRODUCT}.lnk"
+    CreateShortcut "$DESKTOP\${PRODUCT}.lnk" "$INSTDIR\kladus.exe"
+  ${EndIf}
 SectionEnd
 
 Section /o "$(DesktopSection)" SecDesktop
@@ -97,8 +161,29 @@ SectionEnd
 
 ; After the sections, which it names.
 Function .onInit
+  ; Without /D= it is empty: no InstallDir is given.
+  StrCpy $CommandLineFolder $INSTDIR
+  ; A /D= that NSIS did not take (quoted, lower-case, not a full path) is still in the process's
+  ; command line: installing elsewhere than asked would be worse than stopping.
+  System::Call "kernel32::GetCommandLine() t .r0"
+  ${StrStr} $1 $0 "/D="
+  ${If} $CommandLineFolder == ""
+  ${AndIf} $1 != ""
+    MessageBox MB_OK|MB_ICONSTOP "$(FolderNotTaken)" /SD IDOK
+    SetErrorLevel 2
+    Abort
+  ${EndIf}
   SetRegView 64
   !insertmacro MULTIUSER_INIT
+  ; Without pages the folder is checked here; a silent install refused ends with exit code 2.
+  ${If} ${Silent}
+    Call CheckFolder
+    ${If} $0 != ""
+      MessageBox MB_OK|MB_ICONEXCLAMATION "$(FolderTaken)" /SD IDOK
+      SetErrorLevel 2
+      Abort
+    ${EndIf}
+  ${EndIf}
   ; A silent install makes a desktop shortcut only when /DesktopShortcut is given.
   ${GetParameters} $0
   ClearErrors
@@ -120,10 +205,7 @@ FunctionEnd
 
 ; What the installer made, and nothing else: the folder goes only if nothing else is left in it.
 Section "Uninstall"
-  Delete "$INSTDIR\kladus.exe"
-  Delete "$INSTDIR\LICENSE.txt"
-  Delete "$INSTDIR\README.txt"
-  Delete "$INSTDIR\uninstall.exe"
+  !insertmacro ForEachInstalledFile DeleteInstalledFile "$INSTDIR"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   Delete "$DESKTOP\${PRODUCT}.lnk"
