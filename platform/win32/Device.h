@@ -47,6 +47,8 @@ struct TCanvas::TDevice {
     int Width, Height;
     // The image's pixels, 0x00RRGGBB, top row first; none if GDI could not make the image.
     std::uint32_t* Bits = nullptr;
+    // Whether GDI may still hold drawing into the image in its batch.
+    bool Held = false;
     // A frame writes the same few texts again and again, each at its own place.
     std::vector<TInk> Inks;
     // Where a new text is drawn a second time over a known ground, to see which pixels it writes.

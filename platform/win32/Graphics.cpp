@@ -14,21 +14,16 @@ constexpr int FrameDotsPerInch = 96;
 // The frame has at most six texts at a time.
 constexpr size_t MaxInks = 16;
 
-// GDI may hold drawing back in a batch of the thread's own until GdiFlush; pixels are read or
+// GDI may hold drawing back in a batch of its own until GdiFlush; an image's pixels are read or
 // written directly only after it. One flush for a run of copies, not one a cell.
-thread_local bool GdiHoldsDrawing = false;
-
-void Drawn() {
-    GdiHoldsDrawing = true;
+void Drawn(TCanvas::TDevice& Device) {
+    Device.Held = true;
 }
 
-void Flush() {
+void Settle(TCanvas::TDevice& Device) {
+    if (!Device.Held) return;
     GdiFlush();
-    GdiHoldsDrawing = false;
-}
-
-void Settle() {
-    if (GdiHoldsDrawing) Flush();
+    Device.Held = false;
 }
 
 std::wstring Utf16(const std::string& Text) {
@@ -109,11 +104,11 @@ bool Capture(TCanvas::TDevice& Device, HFONT Face, const TFont& Font, const TBru
     if (!scratch->Bits) return false;
 
     const std::uint32_t ground = GroundFor(Font, Brush);
-    Settle();
+    Settle(*scratch);
     for (int y = 0; y < height; ++y) std::fill_n(scratch->Bits + y * scratch->Width, width, ground);
     Prepare(scratch->Dc, Face, Font, Brush);
     TextOutW(scratch->Dc, margin, margin, Text.c_str(), static_cast<int>(Text.size()));
-    Flush();
+    GdiFlush();
 
     const auto written = [ground](std::uint32_t Pixel) {
         return ((Pixel ^ ground) & 0xFFFFFF) != 0;
@@ -211,7 +206,7 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
     SelectObject(FDevice->Dc, Brush.Style == bsSolid ? FDevice->BrushOf(Brush.Color)
                                                      : GetStockObject(NULL_BRUSH));
     ::Rectangle(FDevice->Dc, X1, Y1, X2, Y2);
-    Drawn();
+    Drawn(*FDevice);
 }
 
 void TCanvas::TextOut(int X, int Y, const std::string& Text) {
@@ -225,7 +220,7 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text) {
                (Brush.Style == bsClear || ink.Brush.Color == Brush.Color);
     });
     if (slot != device.Inks.end() && slot->Text == Text) {
-        Settle();
+        Settle(device);
         Stamp(device, *slot);
         return;
     }
@@ -234,7 +229,7 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text) {
     Prepare(device.Dc, face, Font, Brush);
     const std::wstring text = Utf16(Text);
     TextOutW(device.Dc, X, Y, text.c_str(), static_cast<int>(text.size()));
-    Drawn();
+    Drawn(device);
     if (!device.Bits) return;
     TDevice::TInk ink{Font, Brush, X, Y, Text, {}, {}};
     if (!Capture(device, face, Font, Brush, text, ink)) return;
@@ -249,28 +244,29 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text) {
 void TCanvas::PatBltWhiteness(int X, int Y, int Width, int Height) {
     if (!FDevice) return;
     PatBlt(FDevice->Dc, X, Y, Width, Height, WHITENESS);
-    Drawn();
+    Drawn(*FDevice);
 }
 
 void TCanvas::SetPixel(int X, int Y, TColor Color) {
     if (!FDevice) return;
     ::SetPixel(FDevice->Dc, X, Y, ColorRefOf(Color));
-    Drawn();
+    Drawn(*FDevice);
 }
 
 void TCanvas::Draw(int X, int Y, const TBitmap& Graphic) {
     if (!FDevice) return;
     TDevice& target = *FDevice;
-    const TDevice& source = *Graphic.Canvas().Device();
+    TDevice& source = *Graphic.Canvas().Device();
     if (!target.Bits || !source.Bits || &source == &target) {
         BitBlt(target.Dc, X, Y, Graphic.Width(), Graphic.Height(), source.Dc, 0, 0, SRCCOPY);
-        Drawn();
+        Drawn(target);
         return;
     }
     const auto [x1, x2] = Clip(X, source.Width, target.Width);
     const auto [y1, y2] = Clip(Y, source.Height, target.Height);
     if (x1 >= x2 || y1 >= y2) return;
-    Settle();
+    Settle(source);
+    Settle(target);
     const std::uint32_t* from = source.Bits + static_cast<size_t>(y1 - Y) * source.Width + (x1 - X);
     std::uint32_t* to = target.Bits + static_cast<size_t>(y1) * target.Width + x1;
     const int columns = x2 - x1;
@@ -288,8 +284,10 @@ TBitmap::TBitmap(int Width, int Height)
 }
 
 TColor TBitmap::Pixel(int X, int Y) const {
+    TCanvas::TDevice& device = *Surface.Device();
     // Also drawing done straight on the context, past the canvas.
-    Flush();
+    GdiFlush();
+    device.Held = false;
     // The fourth byte is GDI's: WHITENESS sets it too.
-    return Surface.Device()->Bits[Y * FWidth + X] & 0xFFFFFF;
+    return device.Bits[Y * FWidth + X] & 0xFFFFFF;
 }
