@@ -10,11 +10,10 @@
 #include <vector>
 
 // On Windows a canvas draws through a device context: a bitmap's is a memory context holding a
-// DIB section of 32 bits a pixel. A busy frame, 225 cell copies, is drawn 2.6 times as fast
-// between such images as between images of 16 colours, whose pixels share bytes (the frame
-// benchmark under Wine). Only the 16 standard colours are drawn into it, text without
-// antialiasing. Copies between these images, and texts drawn again, are plain memory moves: each
-// GDI call costs Wine about 0.6 us, and a frame would make some 230 of them.
+// DIB section of 32 bits a pixel, a pixel a word, so that the layer can copy pixels itself. Only
+// the 16 standard colours are drawn into it, text without antialiasing. Copies between these
+// images, and texts drawn again, are memory moves: each GDI call costs Wine about 0.6 us, and a
+// frame would make some 230 of them.
 struct TCanvas::TDevice {
     // A memory context with a new image of Width x Height.
     TDevice(int Width, int Height);

@@ -13,6 +13,8 @@ constexpr int FrameDotsPerInch = 96;
 
 // The frame has at most six texts at a time.
 constexpr size_t MaxInks = 16;
+// A text kept may be a few frames wide, no more.
+constexpr int MaxInkSide = 2048;
 
 // GDI may hold drawing back in a batch of its own until GdiFlush; an image's pixels are read or
 // written directly only after it. One flush for a run of copies, not one a cell.
@@ -73,17 +75,17 @@ void Prepare(HDC Dc, HFONT Face, const TFont& Font, const TBrush& Brush) {
 }
 
 // A ground that neither the glyphs' colour nor the box's is, so that every pixel TextOut writes
-// differs from it. The fourth byte set, as WHITENESS sets it.
+// differs from it.
 std::uint32_t GroundFor(const TFont& Font, const TBrush& Brush) {
     std::uint32_t ground = 0x010203;
     while (ground == (Font.Color & 0xFFFFFF) ||
            (Brush.Style == bsSolid && ground == (Brush.Color & 0xFFFFFF)))
         ground += 0x030303;
-    return 0xFF000000u | ground;
+    return ground;
 }
 
 // The pixels Text writes, drawn again onto the device's scratch image over a ground of its own;
-// false if GDI could not measure or make room for it.
+// false if GDI could not measure or make room for it, or the text is too large to keep.
 bool Capture(TCanvas::TDevice& Device, HFONT Face, const TFont& Font, const TBrush& Brush,
              const std::wstring& Text, TCanvas::TDevice::TInk& Ink) {
     SIZE box{};
@@ -93,6 +95,7 @@ bool Capture(TCanvas::TDevice& Device, HFONT Face, const TFont& Font, const TBru
         return false;
     // Glyphs may reach out of their cell: a line's height on every side holds any overhang.
     const int margin = metrics.tmHeight;
+    if (box.cx > MaxInkSide || box.cy > MaxInkSide || margin > MaxInkSide) return false;
     const int width = box.cx + 2 * margin, height = box.cy + 2 * margin;
     std::unique_ptr<TCanvas::TDevice>& scratch = Device.Scratch;
     if (!scratch || scratch->Width < width || scratch->Height < height) {
