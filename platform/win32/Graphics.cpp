@@ -288,7 +288,8 @@ TBitmap::TBitmap(int Width, int Height)
 
 TColor TBitmap::Pixel(int X, int Y) const {
     TCanvas::TDevice& device = *Surface.Device();
-    // Also drawing done straight on the context, past the canvas.
+    // Whatever the flag says: a test may draw on the context past the canvas, and GDI may still
+    // hold that back in its batch.
     GdiFlush();
     device.Held = false;
     // The fourth byte is GDI's: WHITENESS sets it too.
