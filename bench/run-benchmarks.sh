@@ -14,11 +14,15 @@ fi
 QT_QPA_PLATFORM=offscreen "$build/bench/kladus_frame_bench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true
 echo
-# The same scenes on the Windows platform layer, under Wine.
+# The same scenes on the Windows platform layer, under Wine, three times: on a machine shared with
+# other work one run's busy frame wandered from 4.7 x to 5.8 x a frame memcpy.
 echo "Windows build, under Wine:"
 windows=build/windows
-env WINEPREFIX="$PWD/$windows/wine" WINEDEBUG=-all /usr/lib/wine/wine64 \
-  "$windows/bench/kladus_frame_bench.exe" </dev/null
+for run in 1 2 3; do
+  echo "run $run of 3"
+  env WINEPREFIX="$PWD/$windows/wine" WINEDEBUG=-all /usr/lib/wine/wine64 \
+    "$windows/bench/kladus_frame_bench.exe" </dev/null
+done
 echo
 # A round takes a fraction of a second; on this shared machine the first-frame ratio of 15 rounds
 # wandered from 1.11 x to 1.36 x between runs, that of 61 rounds from 1.19 x to 1.22 x.

@@ -4,14 +4,16 @@
 #include "Graphics.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 // On Windows a canvas draws through a device context: a bitmap's is a memory context holding a
-// DIB section of 32 bits a pixel. A busy frame, 225 cell copies, is drawn 2.6 times as fast
-// between such images as between images of 16 colours, whose pixels share bytes (the frame
-// benchmark under Wine). Only the 16 standard colours are drawn into it, text without
-// antialiasing.
+// DIB section of 32 bits a pixel, a pixel a word, so that the layer can copy pixels itself. Only
+// the 16 standard colours are drawn into it, text without antialiasing. Copies between these
+// images, and texts drawn again, are memory moves: each GDI call costs Wine about 0.6 us, and a
+// frame would make some 230 of them.
 struct TCanvas::TDevice {
     // A memory context with a new image of Width x Height.
     TDevice(int Width, int Height);
@@ -23,10 +25,33 @@ struct TCanvas::TDevice {
     HBRUSH BrushOf(TColor Color);
     HFONT FontOf(const TFont& Font);
 
+    // A text as TextOut drew it once with a font and brush at one place: the pixels it wrote, in
+    // runs along rows, offsets from the place. Glyphs alone for a clear brush, the box as well for
+    // a solid one.
+    struct TInk {
+        struct TRun {
+            int Column, Row, Length;
+            size_t First; // into Pixels
+        };
+        TFont Font;
+        TBrush Brush;
+        int X, Y;
+        std::string Text;
+        std::vector<TRun> Runs;
+        std::vector<std::uint32_t> Pixels;
+    };
+
     HDC Dc;
     HBITMAP Image = nullptr;
-    // The image's pixels, 0x00RRGGBB, top row first.
+    int Width, Height;
+    // The image's pixels, 0x00RRGGBB, top row first; none if GDI could not make the image.
     std::uint32_t* Bits = nullptr;
+    // Whether GDI may still hold drawing into the image in its batch.
+    bool Held = false;
+    // A frame writes the same few texts again and again, each at its own place.
+    std::vector<TInk> Inks;
+    // Where a new text is drawn a second time over a known ground, to see which pixels it writes.
+    std::unique_ptr<TDevice> Scratch;
 
 private:
     HGDIOBJ FormerImage = nullptr;

@@ -1,5 +1,7 @@
 #include "Device.h"
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -8,6 +10,23 @@ namespace {
 // The frame is laid out in pixels at 96 dots per inch; a denser screen has the whole frame
 // scaled, so its texts keep their room: 12 points are 16 pixels.
 constexpr int FrameDotsPerInch = 96;
+
+// The frame has at most six texts at a time.
+constexpr size_t MaxInks = 16;
+// A text kept may be a few frames wide, no more.
+constexpr int MaxInkSide = 2048;
+
+// GDI may hold drawing back in a batch of its own until GdiFlush; an image's pixels are read or
+// written directly only after it. One flush for a run of copies, not one a cell.
+void Drawn(TCanvas::TDevice& Device) {
+    Device.Held = true;
+}
+
+void Settle(TCanvas::TDevice& Device) {
+    if (!Device.Held) return;
+    GdiFlush();
+    Device.Held = false;
+}
 
 std::wstring Utf16(const std::string& Text) {
     if (Text.empty()) return {};
@@ -29,9 +48,106 @@ THandle Cached(std::vector<std::pair<TKey, THandle>>& Made, const TKey& Key, TSa
     return Made.back().second;
 }
 
+// The part of Length places from At on that lies in 0 to Limit, as BitBlt clips to an image;
+// wide enough for any int At and Length.
+std::pair<int, int> Clip(long long At, long long Length, int Limit) {
+    return {static_cast<int>(std::clamp<long long>(At, 0, Limit)),
+            static_cast<int>(std::clamp<long long>(At + Length, 0, Limit))};
+}
+
+// A call of msvcrt's memcpy costs Wine about 9 ns, more than copying a cell's row of 26 pixels:
+// short rows are copied here.
+void CopyRow(std::uint32_t* To, const std::uint32_t* From, int Count) {
+    if (Count > 64) {
+        std::memcpy(To, From, sizeof(std::uint32_t) * Count);
+        return;
+    }
+    int i = 0;
+    for (; i + 4 <= Count; i += 4) std::memcpy(To + i, From + i, 16);
+    for (; i < Count; ++i) To[i] = From[i];
+}
+
+void Prepare(HDC Dc, HFONT Face, const TFont& Font, const TBrush& Brush) {
+    SelectObject(Dc, Face);
+    SetTextColor(Dc, ColorRefOf(Font.Color));
+    SetBkColor(Dc, ColorRefOf(Brush.Color));
+    SetBkMode(Dc, Brush.Style == bsSolid ? OPAQUE : TRANSPARENT);
+}
+
+// A ground that neither the glyphs' colour nor the box's is, so that every pixel TextOut writes
+// differs from it.
+std::uint32_t GroundFor(const TFont& Font, const TBrush& Brush) {
+    std::uint32_t ground = 0x010203;
+    while (ground == (Font.Color & 0xFFFFFF) ||
+           (Brush.Style == bsSolid && ground == (Brush.Color & 0xFFFFFF)))
+        ground += 0x030303;
+    return ground;
+}
+
+// The pixels Text writes, drawn again onto the device's scratch image over a ground of its own;
+// false if GDI could not measure or make room for it, or the text is too large to keep.
+bool Capture(TCanvas::TDevice& Device, HFONT Face, const TFont& Font, const TBrush& Brush,
+             const std::wstring& Text, TCanvas::TDevice::TInk& Ink) {
+    SIZE box{};
+    TEXTMETRICW metrics{};
+    if (!GetTextExtentPoint32W(Device.Dc, Text.c_str(), static_cast<int>(Text.size()), &box) ||
+        !GetTextMetricsW(Device.Dc, &metrics))
+        return false;
+    // Glyphs may reach out of their cell: a line's height on every side holds any overhang.
+    const int margin = metrics.tmHeight;
+    if (box.cx > MaxInkSide || box.cy > MaxInkSide || margin > MaxInkSide) return false;
+    const int width = box.cx + 2 * margin, height = box.cy + 2 * margin;
+    std::unique_ptr<TCanvas::TDevice>& scratch = Device.Scratch;
+    if (!scratch || scratch->Width < width || scratch->Height < height) {
+        const int wider = scratch ? std::max(scratch->Width, width) : width;
+        const int higher = scratch ? std::max(scratch->Height, height) : height;
+        scratch.reset();
+        scratch = std::make_unique<TCanvas::TDevice>(wider, higher);
+    }
+    if (!scratch->Bits) return false;
+
+    const std::uint32_t ground = GroundFor(Font, Brush);
+    Settle(*scratch);
+    for (int y = 0; y < height; ++y) std::fill_n(scratch->Bits + y * scratch->Width, width, ground);
+    Prepare(scratch->Dc, Face, Font, Brush);
+    TextOutW(scratch->Dc, margin, margin, Text.c_str(), static_cast<int>(Text.size()));
+    GdiFlush();
+
+    const auto written = [ground](std::uint32_t Pixel) {
+        return ((Pixel ^ ground) & 0xFFFFFF) != 0;
+    };
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* row = scratch->Bits + y * scratch->Width;
+        for (int x = 0; x < width;) {
+            if (!written(row[x])) {
+                ++x;
+                continue;
+            }
+            const int first = x;
+            while (x < width && written(row[x])) ++x;
+            Ink.Runs.push_back({first - margin, y - margin, x - first, Ink.Pixels.size()});
+            Ink.Pixels.insert(Ink.Pixels.end(), row + first, row + x);
+        }
+    }
+    return true;
+}
+
+void Stamp(TCanvas::TDevice& Device, const TCanvas::TDevice::TInk& Ink) {
+    for (const TCanvas::TDevice::TInk::TRun& run : Ink.Runs) {
+        const long long y = static_cast<long long>(Ink.Y) + run.Row;
+        if (y < 0 || y >= Device.Height) continue;
+        const long long x = static_cast<long long>(Ink.X) + run.Column;
+        const auto [x1, x2] = Clip(x, run.Length, Device.Width);
+        if (x1 >= x2) continue;
+        CopyRow(Device.Bits + y * Device.Width + x1, Ink.Pixels.data() + run.First + (x1 - x),
+                x2 - x1);
+    }
+}
+
 } // namespace
 
-TCanvas::TDevice::TDevice(int Width, int Height) : Dc(CreateCompatibleDC(nullptr)) {
+TCanvas::TDevice::TDevice(int Width, int Height)
+    : Dc(CreateCompatibleDC(nullptr)), Width(Width), Height(Height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = Width;
@@ -46,6 +162,8 @@ TCanvas::TDevice::TDevice(int Width, int Height) : Dc(CreateCompatibleDC(nullptr
 }
 
 TCanvas::TDevice::~TDevice() {
+    // The scratch image's context may hold one of the fonts below.
+    Scratch.reset();
     // Nothing made here may stay selected into the context when it is deleted.
     SelectObject(Dc, GetStockObject(BLACK_PEN));
     SelectObject(Dc, GetStockObject(WHITE_BRUSH));
@@ -91,31 +209,76 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
     SelectObject(FDevice->Dc, Brush.Style == bsSolid ? FDevice->BrushOf(Brush.Color)
                                                      : GetStockObject(NULL_BRUSH));
     ::Rectangle(FDevice->Dc, X1, Y1, X2, Y2);
+    Drawn(*FDevice);
 }
 
 void TCanvas::TextOut(int X, int Y, const std::string& Text) {
     if (!FDevice) return;
-    HDC dc = FDevice->Dc;
-    SelectObject(dc, FDevice->FontOf(Font));
-    SetTextColor(dc, ColorRefOf(Font.Color));
-    SetBkColor(dc, ColorRefOf(Brush.Color));
-    SetBkMode(dc, Brush.Style == bsSolid ? OPAQUE : TRANSPARENT);
+    TDevice& device = *FDevice;
+    // A text keeps its place and look from frame to frame; at its place a counter's new value
+    // takes the old one's entry.
+    const auto slot = std::find_if(device.Inks.begin(), device.Inks.end(), [&](const auto& ink) {
+        return ink.X == X && ink.Y == Y && SameFace(ink.Font, Font) &&
+               ink.Font.Color == Font.Color && ink.Brush.Style == Brush.Style &&
+               (Brush.Style == bsClear || ink.Brush.Color == Brush.Color);
+    });
+    if (slot != device.Inks.end() && slot->Text == Text) {
+        Settle(device);
+        Stamp(device, *slot);
+        return;
+    }
+
+    const HFONT face = device.FontOf(Font);
+    Prepare(device.Dc, face, Font, Brush);
     const std::wstring text = Utf16(Text);
-    TextOutW(dc, X, Y, text.c_str(), static_cast<int>(text.size()));
+    TextOutW(device.Dc, X, Y, text.c_str(), static_cast<int>(text.size()));
+    Drawn(device);
+    if (!device.Bits) return;
+    TDevice::TInk ink{Font, Brush, X, Y, Text, {}, {}};
+    if (!Capture(device, face, Font, Brush, text, ink)) return;
+    if (slot != device.Inks.end()) {
+        *slot = std::move(ink);
+        return;
+    }
+    if (device.Inks.size() == MaxInks) device.Inks.erase(device.Inks.begin());
+    device.Inks.push_back(std::move(ink));
 }
 
 void TCanvas::PatBltWhiteness(int X, int Y, int Width, int Height) {
-    if (FDevice) PatBlt(FDevice->Dc, X, Y, Width, Height, WHITENESS);
+    if (!FDevice) return;
+    PatBlt(FDevice->Dc, X, Y, Width, Height, WHITENESS);
+    Drawn(*FDevice);
 }
 
 void TCanvas::SetPixel(int X, int Y, TColor Color) {
-    if (FDevice) ::SetPixel(FDevice->Dc, X, Y, ColorRefOf(Color));
+    if (!FDevice) return;
+    ::SetPixel(FDevice->Dc, X, Y, ColorRefOf(Color));
+    Drawn(*FDevice);
 }
 
 void TCanvas::Draw(int X, int Y, const TBitmap& Graphic) {
     if (!FDevice) return;
-    BitBlt(FDevice->Dc, X, Y, Graphic.Width(), Graphic.Height(), Graphic.Canvas().Device()->Dc, 0,
-           0, SRCCOPY);
+    TDevice& target = *FDevice;
+    TDevice& source = *Graphic.Canvas().Device();
+    if (!target.Bits || !source.Bits || &source == &target) {
+        BitBlt(target.Dc, X, Y, Graphic.Width(), Graphic.Height(), source.Dc, 0, 0, SRCCOPY);
+        Drawn(target);
+        return;
+    }
+    const auto [x1, x2] = Clip(X, source.Width, target.Width);
+    const auto [y1, y2] = Clip(Y, source.Height, target.Height);
+    if (x1 >= x2 || y1 >= y2) return;
+    Settle(source);
+    Settle(target);
+    const std::uint32_t* from = source.Bits + static_cast<size_t>(y1 - Y) * source.Width + (x1 - X);
+    std::uint32_t* to = target.Bits + static_cast<size_t>(y1) * target.Width + x1;
+    const int columns = x2 - x1;
+    if (columns == source.Width && columns == target.Width) {
+        std::memcpy(to, from, sizeof(std::uint32_t) * columns * (y2 - y1)); // whole rows: one block
+        return;
+    }
+    for (int y = y1; y < y2; ++y, from += source.Width, to += target.Width)
+        CopyRow(to, from, columns);
 }
 
 TBitmap::TBitmap(int Width, int Height)
@@ -124,9 +287,11 @@ TBitmap::TBitmap(int Width, int Height)
 }
 
 TColor TBitmap::Pixel(int X, int Y) const {
-    const TCanvas::TDevice& device = *Surface.Device();
-    // GDI may still hold drawing back in a batch of its own.
+    TCanvas::TDevice& device = *Surface.Device();
+    // Whatever the flag says: a test may draw on the context past the canvas, and GDI may still
+    // hold that back in its batch.
     GdiFlush();
+    device.Held = false;
     // The fourth byte is GDI's: WHITENESS sets it too.
     return device.Bits[Y * FWidth + X] & 0xFFFFFF;
 }

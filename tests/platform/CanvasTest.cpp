@@ -1,7 +1,11 @@
 #include "Graphics.h"
+#include "Pixels.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -47,6 +51,120 @@ TEST(Canvas, DrawIsClippedAtEveryEdge) {
     EXPECT_EQ(At(target, 5, 5), clBlue);
     EXPECT_EQ(At(target, 1, 1), clWhite);
     EXPECT_EQ(At(target, 2, 5), clWhite);
+}
+
+// Texts drawn again come from what the canvas kept of their first drawing: every change of look,
+// place or words must show as a fresh drawing would.
+struct TWriting {
+    TFont Font;
+    TBrush Brush;
+    int X, Y;
+    std::string Text;
+};
+
+struct TRewriteCase {
+    const char* Name;
+    TWriting Before, After;
+};
+
+void PrintTo(const TRewriteCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+const TFont Panel{"Tahoma", 12, clBlack, fsBold};
+const TBrush Clear{clWhite, bsClear};
+
+const TRewriteCase Rewrites[] = {
+    {"Colour",
+     {Panel, Clear, 5, 5, "Score: 12"},
+     {{"Tahoma", 12, clRed, fsBold}, Clear, 5, 5, "Score: 12"}},
+    {"Face",
+     {Panel, Clear, 5, 5, "Score: 12"},
+     {{"Arial", 12, clBlack, fsBold}, Clear, 5, 5, "Score: 12"}},
+    {"Size",
+     {Panel, Clear, 5, 5, "Score: 12"},
+     {{"Tahoma", 10, clBlack, fsBold}, Clear, 5, 5, "Score: 12"}},
+    // Wine's Tahoma has one weight: its bold is drawn as its normal.
+    {"Weight",
+     {{"Arial", 12, clBlack, fsBold}, Clear, 5, 5, "Score: 12"},
+     {{"Arial", 12, clBlack, fsNormal}, Clear, 5, 5, "Score: 12"}},
+    {"ClearBrushToSolid",
+     {Panel, Clear, 5, 5, "Score: 12"},
+     {Panel, {clWhite, bsSolid}, 5, 5, "Score: 12"}},
+    {"SolidBrushToClear",
+     {Panel, {clYellow, bsSolid}, 5, 5, "Score: 12"},
+     {Panel, Clear, 5, 5, "Score: 12"}},
+    {"BoxColour",
+     {Panel, {clYellow, bsSolid}, 5, 5, "Score: 12"},
+     {Panel, {clWhite, bsSolid}, 5, 5, "Score: 12"}},
+    {"Place", {Panel, Clear, 5, 5, "Score: 12"}, {Panel, Clear, 9, 7, "Score: 12"}},
+    {"PlacePartlyAboveAndLeft",
+     {Panel, Clear, 5, 5, "Score: 12"},
+     {Panel, Clear, -9, -6, "Score: 12"}},
+    {"PlacePartlyBelowAndRight",
+     {Panel, {clYellow, bsSolid}, 5, 5, "Score: 12"},
+     {Panel, {clYellow, bsSolid}, 100, 38, "Score: 12"}},
+    {"CounterGrows", {Panel, Clear, 5, 5, "Score: 99"}, {Panel, Clear, 5, 5, "Score: 100"}},
+    {"CounterShrinks",
+     {Panel, {clWhite, bsSolid}, 5, 5, "Lines: 100"},
+     {Panel, {clWhite, bsSolid}, 5, 5, "Lines: 99"}},
+};
+
+// Stripes of four colours, painted again before each text as the frame paints its panel, so
+// that a box or a glyph copied where the text leaves the ground shows.
+void Write(TBitmap& Bitmap, const TWriting& Writing) {
+    TCanvas& canvas = Bitmap.Canvas();
+    const TColor stripes[] = {clWhite, clSilver, clYellow, clAqua};
+    for (int x = 0; x < Bitmap.Width(); x += 3) {
+        canvas.Pen.Color = stripes[x / 3 % 4];
+        canvas.Brush = {stripes[x / 3 % 4], bsSolid};
+        canvas.Rectangle(x, 0, x + 3, Bitmap.Height());
+    }
+    canvas.Font = Writing.Font;
+    canvas.Brush = Writing.Brush;
+    canvas.TextOut(Writing.X, Writing.Y, Writing.Text);
+}
+
+// The writing alone, on a canvas that has drawn nothing else.
+std::unique_ptr<TBitmap> Fresh(const TWriting& Writing) {
+    auto bitmap = std::make_unique<TBitmap>(160, 48);
+    Write(*bitmap, Writing);
+    return bitmap;
+}
+
+class Rewrite : public ::testing::TestWithParam<TRewriteCase> {};
+
+TEST_P(Rewrite, ShowsAsAFreshDrawing) {
+    const TRewriteCase& rewrite = GetParam();
+    const auto before = Fresh(rewrite.Before), after = Fresh(rewrite.After);
+    ASSERT_FALSE(SamePixels(*before, *after)) << "the change shows nothing";
+
+    TBitmap bitmap(160, 48);
+    Write(bitmap, rewrite.Before);
+    Write(bitmap, rewrite.Before);
+    EXPECT_TRUE(SamePixels(bitmap, *before)) << "drawn again as it was";
+    Write(bitmap, rewrite.After);
+    EXPECT_TRUE(SamePixels(bitmap, *after)) << "changed";
+    Write(bitmap, rewrite.After);
+    EXPECT_TRUE(SamePixels(bitmap, *after)) << "changed, then drawn again";
+    Write(bitmap, rewrite.Before);
+    EXPECT_TRUE(SamePixels(bitmap, *before)) << "changed back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Canvas, Rewrite, ::testing::ValuesIn(Rewrites),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// The panel's counters as a game runs them up, each value drawn twice where the last stood.
+TEST(Canvas, CounterShowsEachNewValueAlone) {
+    TBitmap bitmap(160, 48);
+    for (int score : {0, 9, 10, 40, 99, 100, 110, 999, 1000, 1001, 12345, 123456, 1111111, 9}) {
+        const TWriting writing{Panel, Clear, 5, 5, "Score: " + std::to_string(score)};
+        const auto fresh = Fresh(writing);
+        for (int again = 0; again < 2; ++again) {
+            Write(bitmap, writing);
+            EXPECT_TRUE(SamePixels(bitmap, *fresh)) << writing.Text;
+        }
+    }
 }
 
 } // namespace
