@@ -2,6 +2,7 @@
 
 #include "BitBtn.h"
 #include "ClipCursor.h"
+#include "GameAccessible.h"
 #include "Gdi.h"
 #include "KladusUnit.h"
 #include "WindowCanvas.h"
@@ -58,4 +59,5 @@ private:
     std::unique_ptr<TKladus> FGame;
     TSetupForm* SetupForm = nullptr;
     TRect Confined{}; // the outer rectangle at the last activation
+    TGameAccessibility Accessibility;
 };
