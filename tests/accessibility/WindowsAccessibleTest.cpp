@@ -72,7 +72,7 @@ protected:
         Manager = std::make_unique<TProgram>("openbox", Server.Name(),
                                              std::vector<std::string>{"HOME=" + Folder.string()});
         ASSERT_TRUE(Eventually([&] { return WindowManagerRunning(X()); }, 10s));
-        Launcher = std::make_unique<TGameLauncher>(TBuild::Windows, Server.Name());
+        Launcher = std::make_unique<TGameLauncher>(TBuild::Windows, Server.Name(), Percent());
         Listener = Launcher->StartWindowsProgram({Recorder, "events", WinePath("events.log")});
         ASSERT_TRUE(Eventually([&] { return Log().rfind("ready ", 0) == 0; }, 60s))
             << "the recorder did not start";
@@ -88,7 +88,7 @@ protected:
     void TearDown() override {
         if (Window) RequestClose(X(), Window);
         if (Game) {
-            EXPECT_EQ(Game->WaitForExit(20s), 0);
+            EXPECT_EQ(Game->WaitForExit(20s), 0) << Log();
         }
         Listener.reset();
         Launcher.reset();
@@ -96,6 +96,8 @@ protected:
         fs::remove_all(Folder, ignored);
     }
 
+    // The desktop's scale, which the Windows build takes from the screen's dots per inch.
+    virtual int Percent() const { return 100; }
     Display* X() const { return Server.Connection(); }
     // A file of the test's folder as a Windows program names it: Wine's drive Z is the root.
     std::string WinePath(const std::string& Name) const { return "Z:" + (Folder / Name).string(); }
@@ -221,6 +223,22 @@ TEST_F(WindowsAccessibleTest, TellsTheEndWithItsHintAndANewGameOnceEach) {
     Tree();
     EXPECT_EQ(Count("alert", Alert), 2) << Log();
     EXPECT_EQ(Count("alert", Alert, end), 1) << Log();
+}
+
+// At 192 dots per inch every frame pixel is a block of 2 x 2: the places are the screen's.
+class WindowsAccessibleAtTwiceTest : public WindowsAccessibleTest {
+protected:
+    int Percent() const override { return 200; }
+};
+
+TEST_F(WindowsAccessibleAtTwiceTest, PlacesAreInScreenPixelsAtTheWindowsFactor) {
+    const std::string tree = "\n" + Tree();
+    for (const char* line : {"child 0 role=10 state=0x100004 place=0,0,754,1004 hit=0",
+                             "child 2 role=41 state=0x40 place=502,350,250,40 hit=2",
+                             "child 6 role=43 state=0x1 place=528,950,198,50 hit=6",
+                             "child 7 role=8 state=0x8040 place=0,0,754,1004 hit=0"})
+        EXPECT_NE(tree.find("\n" + std::string(line) + " "), std::string::npos) << line << "\n"
+                                                                                << tree;
 }
 
 } // namespace

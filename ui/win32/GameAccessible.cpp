@@ -434,7 +434,7 @@ void TGameAccessibility::Attach(HWND Window, HWND SetupBtn, const TWindowCanvas&
     FSetupBtn = SetupBtn;
     this->Surface = &Surface;
     // The objects handed out are called on this thread, through its messages.
-    ComStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    if (!ComStarted) ComStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
 }
 
 void TGameAccessibility::Detach() {
@@ -453,8 +453,9 @@ void TGameAccessibility::Detach() {
         Provider->Release();
         Provider = nullptr;
     }
-    if (ComStarted) CoUninitialize();
-    ComStarted = false;
+    // COM stays initialised until the thread ends: ending the apartment waits for the calls on
+    // their way into it, and a reader's last call waits for this thread (seen under Wine, where
+    // the game then never ended).
     FWindow = nullptr;
 }
 
