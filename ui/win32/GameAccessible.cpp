@@ -2,6 +2,7 @@
 
 #include "WindowCanvas.h"
 
+#include <initializer_list>
 #include <ole2.h>
 #include <oleacc.h>
 #include <string>
@@ -459,7 +460,7 @@ void TGameAccessibility::Detach() {
     FWindow = nullptr;
 }
 
-bool TGameAccessibility::GetObject(WPARAM W, LPARAM L, LRESULT& Result) {
+bool TGameAccessibility::AnswerGetObject(WPARAM W, LPARAM L, LRESULT& Result) {
     if (!FWindow) return false;
     // The object id comes as a 32-bit value, however wide the parameter.
     const LONG object = static_cast<LONG>(static_cast<DWORD>(L));

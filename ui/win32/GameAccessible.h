@@ -37,7 +37,7 @@ public:
 
     // Answers WM_GETOBJECT for the client object and UI Automation's root; false for what the
     // system answers.
-    bool GetObject(WPARAM W, LPARAM L, LRESULT& Result);
+    bool AnswerGetObject(WPARAM W, LPARAM L, LRESULT& Result);
     // The game as a new frame shows it; tells listeners only of what changed.
     void FrameArrived(const TGameFacts& Now);
     // The window has the keyboard focus: a screen reader reads its name and description.

@@ -111,7 +111,7 @@ LRESULT TKladusForm::Dispatch(UINT Message, WPARAM W, LPARAM L) {
         break;
     case WM_GETOBJECT: {
         LRESULT object = 0;
-        if (Accessibility.GetObject(W, L, object)) return object;
+        if (Accessibility.AnswerGetObject(W, L, object)) return object;
         break;
     }
     case WM_MOUSEACTIVATE:
