@@ -175,6 +175,12 @@ TEST_F(WindowsAccessibleTest, TreeHoldsTheFrameTextsTheButtonAndTheAlertInTheirP
         "set-name=0x80004001"};
     for (const std::string& line : expected)
         EXPECT_NE(tree.find("\n" + line + "\n"), std::string::npos) << line << "\n" << tree;
+    // UI Automation's own client, through the game's provider: its name and its state.
+    EXPECT_TRUE(std::regex_search(
+        tree, std::regex("\nautomation name=Kladus help=Falling-block puzzle\\. Score: 0\\. "
+                         "Lines: 0\\. Level: 1\\. Next: " +
+                         AnyFigure + "\n")))
+        << tree;
     EXPECT_TRUE(std::regex_search(tree, std::regex("\nwindow \\d+ \\d+ children 7 focus 0\n")))
         << tree;
     EXPECT_TRUE(std::regex_search(tree, std::regex("\nchild 1 name=Next: " + AnyFigure + "\n")))

@@ -18,6 +18,7 @@ constexpr LONG UiaRootObjectId = -25;
 constexpr PROPERTYID ControlTypeProperty = 30003;
 constexpr PROPERTYID NameProperty = 30005;
 constexpr PROPERTYID HelpTextProperty = 30013;
+constexpr PROPERTYID FullDescriptionProperty = 30159;
 constexpr long PaneControlType = 50033;
 constexpr int NotificationKindOther = 4;
 constexpr int NotificationProcessingImportantAll = 0;
@@ -374,7 +375,8 @@ private:
 };
 
 // The least UI Automation needs of the window for a notification: the window as its host knows it,
-// named for the game, its state as its help text.
+// named for the game, its state as its description and help text (a reader that takes the window
+// through UI Automation once it has a provider of its own reads the state from there).
 class TGameAccessibility::TProvider final : public TComObject<IRawElementProviderSimple> {
 public:
     explicit TProvider(TGameAccessibility& Owner) : Owner(&Owner) {}
@@ -404,7 +406,7 @@ public:
         if (Property == NameProperty) {
             Value->vt = VT_BSTR;
             Value->bstrVal = SysAllocString(L"Kladus");
-        } else if (Property == HelpTextProperty) {
+        } else if (Property == HelpTextProperty || Property == FullDescriptionProperty) {
             Value->vt = VT_BSTR;
             Value->bstrVal = ToBstr(StateDescription(Owner->Shown()));
         } else if (Property == ControlTypeProperty) {

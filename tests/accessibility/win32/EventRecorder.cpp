@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <oleacc.h>
 #include <string>
+#include <utility>
 #include <windows.h>
 
 namespace {
@@ -127,6 +128,39 @@ long Number(IAccessible& Object, long Id, HRESULT (IAccessible::*Get)(VARIANT, V
     return (Object.*Get)(Child(Id), &answer) == S_OK && answer.vt == VT_I4 ? answer.lVal : -1;
 }
 
+// The window's name and help text as UI Automation's own client functions read them, through the
+// provider the game returns for its root.
+std::string AutomationProperties(HWND Window) {
+    using TNodeFromHandle = HRESULT(WINAPI*)(HWND, void**);
+    using TGetProperty = HRESULT(WINAPI*)(void*, int, VARIANT*);
+    using TRelease = BOOL(WINAPI*)(void*);
+    HMODULE uia = LoadLibraryW(L"uiautomationcore.dll");
+    if (!uia) return "absent";
+    const auto nodeFromHandle = reinterpret_cast<TNodeFromHandle>(
+        reinterpret_cast<void*>(GetProcAddress(uia, "UiaNodeFromHandle")));
+    const auto getProperty = reinterpret_cast<TGetProperty>(
+        reinterpret_cast<void*>(GetProcAddress(uia, "UiaGetPropertyValue")));
+    const auto release =
+        reinterpret_cast<TRelease>(reinterpret_cast<void*>(GetProcAddress(uia, "UiaNodeRelease")));
+    void* node = nullptr;
+    if (!nodeFromHandle || !getProperty || !release) return "without a client";
+    const HRESULT found = nodeFromHandle(Window, &node);
+    if (found != S_OK || !node) return "unread " + Hex(found);
+    std::string read;
+    for (const auto& [name, id] : {std::pair<const char*, int>{"name", 30005}, {"help", 30013}}) {
+        VARIANT value;
+        VariantInit(&value);
+        const HRESULT got = getProperty(node, id, &value);
+        read += std::string(read.empty() ? "" : " ") + name + "=" +
+                (got == S_OK && value.vt == VT_BSTR
+                     ? Utf8(value.bstrVal, static_cast<int>(SysStringLen(value.bstrVal)))
+                     : "<" + Hex(got) + " vt" + std::to_string(value.vt) + ">");
+        VariantClear(&value);
+    }
+    release(node);
+    return read;
+}
+
 // The client object and each child: role, state, name, place, what a hit at its centre finds and
 // its neighbours; then what asking for the unsupported says.
 int WriteTree() {
@@ -155,6 +189,7 @@ int WriteTree() {
     const bool answered = SendMessageTimeoutW(window, WM_GETOBJECT, 0, static_cast<LPARAM>(-25),
                                               SMTO_BLOCK, 10000, &root) != 0;
     Line(std::string("automation root ") + (answered ? "answered" : "unanswered"));
+    Line("automation " + AutomationProperties(window));
     Line("window " + std::to_string(origin.x) + " " + std::to_string(origin.y) + " children " +
          std::to_string(count) + " focus " + IdIn(focused, focus));
     for (long id = 0; id <= count; ++id) {
