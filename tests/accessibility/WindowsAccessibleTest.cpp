@@ -202,13 +202,20 @@ TEST_F(WindowsAccessibleTest, ADropIsToldOnceItLandsAndNotFrameByFrame) {
     std::string heard;
     for (const TEvent& event : events)
         heard += event.Kind + " " + std::to_string(event.Child) + " " + event.Name + "\n";
-    // The preview and the score, once each; rows, if any, are not removed by a first figure.
-    // (The window's focus, which the window manager may give it again meanwhile, is not the
-    // drop's.)
-    std::vector<long> children;
-    for (const TEvent& event : events)
-        if (event.Object == ClientObject && event.Kind != "focus") children.push_back(event.Child);
-    EXPECT_EQ(children, (std::vector<long>{NextText, ScoreText})) << heard;
+    // The score once, and the preview once if the next figure is another (one in seven is the
+    // same); rows are not removed by a first figure. (The window's focus, which the window manager
+    // may give it again meanwhile, is not the drop's.)
+    int scores = 0, previews = 0, others = 0;
+    for (const TEvent& event : events) {
+        if (event.Object != ClientObject || event.Kind == "focus") continue;
+        const bool named = event.Kind == "namechange";
+        scores += named && event.Child == ScoreText;
+        previews += named && event.Child == NextText;
+        others += !named || (event.Child != ScoreText && event.Child != NextText);
+    }
+    EXPECT_EQ(scores, 1) << heard;
+    EXPECT_LE(previews, 1) << heard;
+    EXPECT_EQ(others, 0) << heard;
 }
 
 TEST_F(WindowsAccessibleTest, TellsTheEndWithItsHintAndANewGameOnceEach) {

@@ -503,11 +503,11 @@ void TGameAccessibility::Tell(const TNotice& Notice) {
     FNotice = Notice;
     // An alert is read whatever has the focus.
     NotifyWinEvent(EVENT_SYSTEM_ALERT, FWindow, OBJID_CLIENT, Alert);
-    // UI Automation's clients have asked for the window's provider before they hear of it.
+    // UI Automation's clients have asked for the window's provider before they hear of it: until
+    // then its library is not even loaded.
+    if (!Provider) return;
     const TUiAutomation& uia = TUiAutomation::Get();
-    if (!Provider || !uia.RaiseNotification || !uia.ClientsAreListening ||
-        !uia.ClientsAreListening())
-        return;
+    if (!uia.RaiseNotification || !uia.ClientsAreListening || !uia.ClientsAreListening()) return;
     BSTR text = ToBstr(Notice.Text());
     BSTR activity = SysAllocString(L"Kladus.Notice");
     uia.RaiseNotification(Provider, NotificationKindOther, NotificationProcessingImportantAll, text,
