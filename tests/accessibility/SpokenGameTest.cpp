@@ -103,6 +103,23 @@ public:
         return found;
     }
 
+    // Waits until Orca logs a line, spoken or not, that What matches, after the last one found.
+    bool Logs(const std::string& What, std::chrono::milliseconds Bound) {
+        const std::regex pattern(What);
+        std::unique_lock<std::mutex> lock(Guard);
+        bool found = false;
+        Changed.wait_for(lock, Bound, [&] {
+            for (std::size_t line = Logged; line < Lines.size() && !found; ++line) {
+                if (std::regex_search(Lines[line], pattern)) {
+                    Logged = line + 1;
+                    found = true;
+                }
+            }
+            return found || Ended;
+        });
+        return found;
+    }
+
     // How often Orca has said something that What matches.
     int TimesSaid(const std::string& What) {
         const std::regex pattern(What);
@@ -154,6 +171,8 @@ private:
                 if (!line.empty() && line.back() == '\r') line.pop_back(); // the terminal's
                 const std::size_t said = line.find(speech);
                 std::lock_guard<std::mutex> lock(Guard);
+                Lines.push_back(line);
+                Changed.notify_all();
                 if (said == std::string::npos) {
                     LastLines.push_back(line);
                     if (LastLines.size() > 20) LastLines.pop_front();
@@ -177,6 +196,8 @@ private:
     std::condition_variable Changed;
     std::vector<std::string> Spoken; // the text of each "SPEECH OUTPUT" line
     std::size_t Heard = 0;
+    std::vector<std::string> Lines; // every line of its log
+    std::size_t Logged = 0;
     std::deque<std::string> LastLines; // of the others
     bool Ended = false;                // the terminal closed: Orca has ended
 };
@@ -239,19 +260,26 @@ std::unique_ptr<TPrivateHome> SpokenGameTest::Home;
 std::unique_ptr<TProgram> SpokenGameTest::Manager;
 
 TEST_F(SpokenGameTest, TellsTheWholeStateOnFocusAndOnRequest) {
+    // The bounds are only for a reader that never answers: each step waits on what Orca logs, as
+    // a loaded machine may take seconds over each (Qt holds each key until the reader has seen
+    // it, and a slow answer can hold it longer, or lose it).
     EXPECT_TRUE(
-        Reader->Says("^Falling-block puzzle\\. Score: 0\\. Lines: 0\\. Level: 1\\. Next: \\w", 5s))
+        Reader->Says("^Falling-block puzzle\\. Score: 0\\. Lines: 0\\. Level: 1\\. Next: \\w", 30s))
         << Reader->Said();
-    for (int drop = 0; drop < 3; ++drop) Press(XK_space);
-    // Where-am-I, on the desktop layout's keypad: the state as it is now, asked again while a
-    // slow game has yet to land the first figure (Qt holds each key until the reader has seen it,
-    // and a slow answer can hold it longer).
+    // A drop, and Orca hears the score it made; the key again only if it was lost on its way.
+    bool landed = false;
+    for (int drop = 0; drop < 3 && !landed; ++drop) {
+        Press(XK_space);
+        landed = Reader->Logs("accessible-name for \\[label \\| Score: [1-9]", 20s);
+    }
+    ASSERT_TRUE(landed) << Reader->Said();
+    // Where-am-I, on the desktop layout's keypad: the state as it is now.
     const std::string scored = "^Kladus frame Falling-block puzzle\\. Score: [1-9][0-9]*\\. "
                                "Lines: 0\\. Level: 1\\. Next: \\w";
     bool told = false;
-    for (int ask = 0; ask < 5 && !told; ++ask) {
+    for (int ask = 0; ask < 3 && !told; ++ask) {
         Press(XK_KP_Enter);
-        told = Reader->Says(scored, 2s);
+        told = Reader->Says(scored, 20s);
     }
     EXPECT_TRUE(told) << Reader->Said();
 }

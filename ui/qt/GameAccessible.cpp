@@ -3,77 +3,19 @@
 #include "ProgramUnit.h"
 
 #include <QAccessible>
-#include <QStringList>
 #include <QWidget>
 #include <QWindow>
 
 namespace {
 
-// By the engine's figure numbers, 1 to 7; a screen reader says what the preview shows.
-const char* const FigureNames[] = {"T shape", "straight bar", "J shape", "L shape",
-                                   "square",  "S shape",      "Z shape"};
-
-QString FigureName(int No) {
-    return No >= 1 && No <= 7 ? QString::fromLatin1(FigureNames[No - 1]) : QString();
-}
-
-// Where each text is drawn in the frame, in the window's pixels: the side panel's lines from the
-// panel's left edge to the frame's right one; the game-over lines over the whole field; the
-// notices, which tell of the whole game, over the whole frame.
-const QRect LabelAreas[] = {{251, 1, 125, 20},   {251, 175, 125, 20}, {251, 200, 125, 20},
-                            {251, 225, 125, 20}, {0, 0, 251, 501},    {0, 0, 377, 502}};
-
-const QString GameOverText = QStringLiteral("GAME OVER");
-const QString NewGameHint = QStringLiteral("Press enter or click mouse for new game");
-
-// The frame's texts, as the frame shows them.
-QString NextText(const TGameFacts& Facts) {
-    // As in the frame: no preview at game over.
-    return QStringLiteral("Next: ") + (Facts.GameOver ? QString() : FigureName(Facts.NextFigure));
-}
-QString ScoreText(const TGameFacts& Facts) {
-    return QStringLiteral("Score: %1").arg(Facts.Score);
-}
-QString LinesText(const TGameFacts& Facts) {
-    return QStringLiteral("Lines: %1").arg(Facts.Lines);
-}
-QString LevelText(const TGameFacts& Facts) {
-    return QStringLiteral("Level: %1").arg(Facts.Level);
-}
-
-// Sentences, as a screen reader pauses between them.
-QString Sentences(const QStringList& Parts) {
-    return Parts.join(QStringLiteral(". "));
+QString Q(const std::string& Text) {
+    return QString::fromStdString(Text);
 }
 
 } // namespace
 
-TGameFacts TGameFacts::Of(const TKladus& Game) {
-    return {Game.Score, Game.Lines, Game.Level(), Game.NextFigure, Game.GameOver()};
-}
-
-bool TGameFacts::operator==(const TGameFacts& Other) const {
-    return Score == Other.Score && Lines == Other.Lines && Level == Other.Level &&
-           NextFigure == Other.NextFigure && GameOver == Other.GameOver;
-}
-
-TNotice TNotice::Of(const TGameFacts& Before, const TGameFacts& Now) {
-    // Before the first frame nothing was shown, and the window's focus tells of the game.
-    if (Before.Level == 0) return {};
-    if (Now.GameOver && !Before.GameOver) return {GameOverText, NewGameHint};
-    if (Before.GameOver && !Now.GameOver) return {QStringLiteral("New game"), LevelText(Now)};
-    const bool newLevel = Now.Level != Before.Level;
-    if (Now.Lines > Before.Lines) {
-        const int removed = Now.Lines - Before.Lines;
-        QStringList details{ScoreText(Now)};
-        if (newLevel) details << LevelText(Now);
-        return {removed == 1 ? QStringLiteral("1 line removed")
-                             : QStringLiteral("%1 lines removed").arg(removed),
-                Sentences(details)};
-    }
-    if (newLevel) return {LevelText(Now), {}};
-    return {};
-}
+static_assert(TKladusFormAccessible::NoticeItem == static_cast<int>(TFrameText::Count),
+              "a label for each of the frame's texts, in its order");
 
 // One of the frame's texts, as a label of the game window.
 class TKladusFormAccessible::TLabelAccessible final : public QAccessibleInterface {
@@ -96,43 +38,29 @@ public:
 
     QString text(QAccessible::Text Kind) const override {
         if (Which == NoticeItem) {
-            if (Kind == QAccessible::Name) return Window.Notice.Title;
-            if (Kind == QAccessible::Description) return Window.Notice.Details;
+            if (Kind == QAccessible::Name) return Q(Window.Notice.Title);
+            if (Kind == QAccessible::Description) return Q(Window.Notice.Details);
             return {};
         }
         if (Kind != QAccessible::Name) return {};
-        const TGameFacts& facts = Window.Form.Shown();
-        switch (Which) {
-        case NextLabel:
-            return NextText(facts);
-        case ScoreLabel:
-            return ScoreText(facts);
-        case LinesLabel:
-            return LinesText(facts);
-        case LevelLabel:
-            return LevelText(facts);
-        case GameOverLabel:
-            // The hint in the label's own text, where a review of the window reads it.
-            return Sentences({GameOverText, NewGameHint});
-        case NoticeItem:
-        case LabelCount:
-            break;
-        }
-        return {};
+        return Q(TextOf(static_cast<TFrameText>(Which), Window.Form.Shown()));
     }
 
     QRect rect() const override {
         const TKladusForm& form = Window.Form;
-        const QRect area = LabelAreas[Which];
-        return {form.mapToGlobal(form.FrameOrigin() + area.topLeft()), area.size()};
+        const TFrameArea area =
+            Which == NoticeItem ? NoticeArea : AreaOf(static_cast<TFrameText>(Which));
+        return {form.mapToGlobal(form.FrameOrigin() + QPoint(area.Left, area.Top)),
+                QSize(area.Width, area.Height)};
     }
 
     QAccessible::State state() const override {
         QAccessible::State state;
         state.readOnly = true;
         // The game-over lines are shown only while the game is over, a notice once there is one.
-        const bool hidden = (Which == GameOverLabel && !Window.Form.Shown().GameOver) ||
-                            (Which == NoticeItem && Window.Notice.Title.isEmpty());
+        const bool hidden = Which == NoticeItem
+                                ? Window.Notice.Title.empty()
+                                : !Shown(static_cast<TFrameText>(Which), Window.Form.Shown());
         state.invisible = !Window.Form.isVisible() || hidden;
         return state;
     }
@@ -162,14 +90,7 @@ QString TKladusFormAccessible::text(QAccessible::Text Kind) const {
     // The caption is the author's banner; a screen reader says the game's name.
     if (Kind == QAccessible::Name) return QStringLiteral("Kladus");
     // The whole state, as it is when asked for: a screen reader's where-am-I reads it.
-    if (Kind == QAccessible::Description) {
-        const TGameFacts& facts = Form.Shown();
-        QStringList state{QStringLiteral("Falling-block puzzle")};
-        if (facts.GameOver) state << GameOverText << NewGameHint;
-        state << ScoreText(facts) << LinesText(facts) << LevelText(facts);
-        if (!facts.GameOver) state << NextText(facts);
-        return Sentences(state);
-    }
+    if (Kind == QAccessible::Description) return Q(StateDescription(Form.Shown()));
     return QAccessibleWidget::text(Kind);
 }
 
@@ -190,15 +111,8 @@ int TKladusFormAccessible::indexOfChild(const QAccessibleInterface* Child) const
 }
 
 void TKladusFormAccessible::Announce(const TGameFacts& Before, const TGameFacts& Now) {
-    const bool changed[LabelCount] = {Before.NextFigure != Now.NextFigure ||
-                                          Before.GameOver != Now.GameOver,
-                                      Before.Score != Now.Score,
-                                      Before.Lines != Now.Lines,
-                                      Before.Level != Now.Level,
-                                      false,
-                                      false};
-    for (int i = 0; i < LabelCount; ++i) {
-        if (!changed[i]) continue;
+    for (int i = 0; i < static_cast<int>(TFrameText::Count); ++i) {
+        if (!Changed(static_cast<TFrameText>(i), Before, Now)) continue;
         QAccessibleEvent event(Labels[i], QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }
@@ -209,7 +123,7 @@ void TKladusFormAccessible::Announce(const TGameFacts& Before, const TGameFacts&
         QAccessible::updateAccessibility(&event);
     }
     TNotice notice = TNotice::Of(Before, Now);
-    if (notice.Title.isEmpty()) return;
+    if (notice.Title.empty()) return;
     // Shown anew for each one: a screen reader speaks a notification when it appears.
     Notice = std::move(notice);
     QAccessibleEvent event(Labels[NoticeItem], QAccessible::ObjectShow);

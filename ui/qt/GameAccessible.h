@@ -1,32 +1,11 @@
 #pragma once
 
+#include "GameFacts.h"
+
 #include <QAccessibleWidget>
 #include <QString>
-#include <cstdint>
 
-class TKladus;
 class TKladusForm;
-
-// What a screen reader needs to follow a game, read off the engine in one go.
-struct TGameFacts {
-    std::int32_t Score = 0;
-    std::int32_t Lines = 0;
-    int Level = 0;
-    int NextFigure = 0;
-    bool GameOver = false;
-
-    static TGameFacts Of(const TKladus& Game);
-    bool operator==(const TGameFacts& Other) const;
-};
-
-// What a screen reader says unasked of a step of the game: a title and what follows it.
-struct TNotice {
-    QString Title, Details;
-
-    // The notice for the step from Before to Now; empty (no title) for a step no player need
-    // hear of unasked: a figure that lands without removing rows, a new preview.
-    static TNotice Of(const TGameFacts& Before, const TGameFacts& Now);
-};
 
 // The game window as assistive technology sees it (through Qt's accessibility, so AT-SPI on
 // Linux): a window named for the game, whose description tells the whole state (read on request,
@@ -38,7 +17,7 @@ struct TNotice {
 // counter or the state has changed, not on every frame.
 class TKladusFormAccessible final : public QAccessibleWidget {
 public:
-    // The labels in reading order, then the notification.
+    // The labels in reading order, as TFrameText has them, then the notification.
     enum TLabel {
         NextLabel,
         ScoreLabel,

@@ -106,6 +106,14 @@ LRESULT TKladusForm::Dispatch(UINT Message, WPARAM W, LPARAM L) {
         else
             FormActivate();
         break; // the system gives the window the keyboard focus
+    case WM_SETFOCUS:
+        Accessibility.Focused();
+        break;
+    case WM_GETOBJECT: {
+        LRESULT object = 0;
+        if (Accessibility.AnswerGetObject(W, L, object)) return object;
+        break;
+    }
     case WM_MOUSEACTIVATE:
         PostMessageW(Window, ConfirmConfinement, 0, 0);
         break;
@@ -180,11 +188,14 @@ LRESULT TKladusForm::Dispatch(UINT Message, WPARAM W, LPARAM L) {
 }
 
 void TKladusForm::FormCreate() {
-    Surface.Attach(Window);
+    Surface.Attach(Window, [this] {
+        if (FGame) Accessibility.FrameArrived(TGameFacts::Of(*FGame));
+    });
     FGame = std::make_unique<TKladus>(&Surface);
     FSetupBtn = CreateWindowExW(
         0, L"BUTTON", L"&Настройки", WS_CHILD | WS_VISIBLE | WS_DISABLED | BS_OWNERDRAW, 0, 0, 0, 0,
         Window, reinterpret_cast<HMENU>(IDC_SETUPBTN), GetModuleHandleW(nullptr), nullptr);
+    Accessibility.Attach(Window, FSetupBtn, Surface);
     const TArea work = WorkAreaOf(MonitorFromWindow(Window, MONITOR_DEFAULTTOPRIMARY));
     FitTo(GetDpiForWindow(Window), work);
     CentreOnScreen(Window);
@@ -192,6 +203,7 @@ void TKladusForm::FormCreate() {
 }
 
 void TKladusForm::FormDestroy() {
+    Accessibility.Detach();
     ReleasePointer();
     ForgetWindowFactor(Window);
     FGame.reset();

@@ -2,6 +2,7 @@
 
 #include "BitBtn.h"
 #include "ClipCursor.h"
+#include "GameAccessible.h"
 #include "Gdi.h"
 #include "KladusUnit.h"
 #include "WindowCanvas.h"
@@ -60,4 +61,5 @@ private:
     TSetupForm* SetupForm = nullptr;
     TRect Confined{}; // the outer rectangle at the last activation
     TExtent Outer;    // the window's one size, its frame included
+    TGameAccessibility Accessibility;
 };

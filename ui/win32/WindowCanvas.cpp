@@ -5,14 +5,14 @@
 void TWindowCanvas::Draw(int X, int Y, const TBitmap& Graphic) {
     if (PaintDc) {
         CopyTo(PaintDc, X, Y, Graphic);
-        return;
+    } else if (Window) {
+        HDC dc = GetDC(Window);
+        CopyTo(dc, X, Y, Graphic);
+        ReleaseDC(Window, dc);
+        // Out of a paint message nothing else pushes the copy out of GDI's batch of calls.
+        GdiFlush();
     }
-    if (!Window) return;
-    HDC dc = GetDC(Window);
-    CopyTo(dc, X, Y, Graphic);
-    ReleaseDC(Window, dc);
-    // Out of a paint message nothing else pushes the copy out of GDI's batch of calls.
-    GdiFlush();
+    if (FrameArrived) FrameArrived();
 }
 
 void TWindowCanvas::CopyTo(HDC Dc, int X, int Y, const TBitmap& Graphic) const {

@@ -3,13 +3,18 @@
 #include "Gdi.h"
 #include "Graphics.h"
 
+#include <functional>
+
 // The drawing surface a window lends the engine: its own device context, so a frame copied outside
 // a paint message is on screen at once and a drop is seen row by row. Inside the paint message it
 // draws through that message's context instead. Every frame pixel is a block of Factor x Factor
-// screen pixels.
+// screen pixels. FrameArrived hears of every frame drawn.
 class TWindowCanvas final : public TCanvas {
 public:
-    void Attach(HWND Window) { this->Window = Window; }
+    void Attach(HWND Window, std::function<void()> FrameArrived = {}) {
+        this->Window = Window;
+        this->FrameArrived = std::move(FrameArrived);
+    }
     void SetFactor(int Value) { FFactor = Value; }
     int Factor() const { return FFactor; }
 
@@ -22,6 +27,7 @@ private:
     void CopyTo(HDC Dc, int X, int Y, const TBitmap& Graphic) const;
 
     HWND Window = nullptr;
+    std::function<void()> FrameArrived;
     HDC PaintDc = nullptr;
     int FFactor = 1;
 };
