@@ -661,14 +661,23 @@ TEST(KWinSession, WindowKeepsItsSizeUnderFullScreenAndMaximiseRequests) {
                          0)
             .size();
     };
-    ASSERT_TRUE(Eventually([&] { return shown() == QSize(377, 502); }, std::chrono::seconds(20)))
-        << shown().width() << " x " << shown().height();
+    // The window, and above it kwin's title bar where kwin has a decoration to draw (Breeze's,
+    // with no side borders, on a KDE desktop).
+    QSize first;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            first = shown();
+            return first.width() == 377 && first.height() >= 502;
+        },
+        std::chrono::seconds(20)))
+        << first.width() << " x " << first.height();
     for (const char* request : {"workspace.activeClient.fullScreen = true;",
                                 "workspace.activeClient.setMaximize(true, true);"}) {
         EXPECT_EQ(scripts.Ask(request), "done\n");
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         EXPECT_TRUE(game.Running()) << "the game ended after " << request;
-        EXPECT_TRUE(Eventually([&] { return shown() == QSize(377, 502); })) << request;
+        EXPECT_TRUE(Eventually([&] { return shown() == first; }))
+            << request << ": " << shown().width() << " x " << shown().height();
     }
     // Full screen was offered and refused, once; kwin maximises no window of one size.
     QFile said(QString::fromStdString(trace));
