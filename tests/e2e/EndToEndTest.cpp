@@ -399,7 +399,9 @@ TEST_P(ScreenOfItsOwnSize, TakesTheLargestFactorThatFitsTheWorkArea) {
     ASSERT_TRUE(Eventually([&] { return WindowManagerRunning(x); }, std::chrono::seconds(10)));
     const QRect whole(QPoint(), screen.Size);
     const QRect work = whole.adjusted(0, 0, 0, -screen.Panel);
-    if (screen.Panel > 0) ASSERT_TRUE(OpenPanel(x, screen.Panel)) << "the panel's strut not taken";
+    if (screen.Panel > 0) {
+        ASSERT_TRUE(OpenPanel(x, screen.Panel)) << "the panel's strut not taken";
+    }
 
     TGameLauncher launcher(GetParam().Build, server.Name(), screen.Percent);
     const auto game = launcher.Start();
