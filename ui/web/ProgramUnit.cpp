@@ -82,12 +82,22 @@ EM_JS(double, kladus_device_pixel_ratio, (), { return window.devicePixelRatio ||
 EM_JS(double, kladus_viewport_width, (), { return document.documentElement.clientWidth; });
 EM_JS(double, kladus_viewport_height, (), { return document.documentElement.clientHeight; });
 
-// Places the window at whole device pixels, centred, each frame pixel Unit CSS pixels.
-EM_JS(void, kladus_place_window, (double Unit, double Left, double Top), {
+// Places the window, each frame pixel Unit CSS pixels, its canvas Width x Height pixels: the
+// frame at its top-left and the window colour in the rest, which a new size has cleared.
+EM_JS(void, kladus_place_window, (double Unit, double Left, double Top, int Width, int Height), {
     var element = document.getElementById('kladus-window');
     element.style.setProperty('--u', Unit + 'px');
     element.style.left = Left + 'px';
     element.style.top = Top + 'px';
+    element.style.setProperty('--width', Width);
+    element.style.setProperty('--height', Height);
+    var canvas = document.getElementById('kladus-frame');
+    if (canvas.width == Width && canvas.height == Height) return;
+    canvas.width = Width;
+    canvas.height = Height;
+    var frame = canvas.getContext('2d', {alpha : false});
+    frame.fillStyle = getComputedStyle(element).backgroundColor;
+    frame.fillRect(0, 0, Width, Height);
 });
 
 // The canvas's place in the page, for pointer positions in its pixels.
@@ -163,12 +173,16 @@ void TKladusForm::FitTo(double DevicePixelRatio, double Width, double Height) {
     const int clientWidth = FGame->Width() + 1, clientHeight = FGame->Height() + 1;
     Factor = FactorOf(DevicePixelRatio, Width, Height, clientWidth, clientHeight);
     const double unit = Factor / DevicePixelRatio;
-    // Centred, on whole device pixels, so that no frame pixel straddles two.
-    auto whole = [DevicePixelRatio](double Css) {
-        return std::max(0.0, std::floor(Css * DevicePixelRatio) / DevicePixelRatio);
-    };
-    kladus_place_window(unit, whole((Width - clientWidth * unit) / 2),
-                        whole((Height - clientHeight * unit) / 2));
+    // Centred, on whole CSS pixels: the browser snaps a box to them, and at a whole ratio they
+    // are whole screen pixels, so that no frame pixel straddles two.
+    auto whole = [](double Css) { return std::max(0.0, std::floor(Css)); };
+    // The client area is the canvas, a pixel or two larger at some ratios.
+    const int canvasWidth = WholeCssPixels(clientWidth, DevicePixelRatio, Factor);
+    const int canvasHeight = WholeCssPixels(clientHeight, DevicePixelRatio, Factor);
+    kladus_place_window(unit, whole((Width - canvasWidth * unit) / 2),
+                        whole((Height - canvasHeight * unit) / 2), canvasWidth, canvasHeight);
+    // A canvas of a new size has lost its frame: shown again, as a window repaints.
+    if (FGame) FGame->Paint();
 }
 
 void TKladusForm::FormActivate() {
