@@ -40,7 +40,7 @@ serve-web: web
 	@echo "Kladus at http://127.0.0.1:$(or $(PORT),8038)/kladus.html (Ctrl+C ends)"
 	@cd build/web && python3 -m http.server $(or $(PORT),8038) --bind 127.0.0.1
 
-bench: build windows-build
+bench: build windows-build web
 	@bash bench/run-benchmarks.sh build/release
 
 fuzz:

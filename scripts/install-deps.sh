@@ -28,6 +28,8 @@ test=(
   # the browser build: the compiler, text from the faces' files (cut to size by fontTools), the
   # browser its tests drive
   emscripten libstb-dev python3-fonttools chromium
+  # a real Escape for the headed browser under Xvfb
+  xdotool
 )
 # npm comes with a Node from elsewhere; Debian's own npm would replace that Node.
 command -v npm >/dev/null || test+=(npm)
