@@ -136,6 +136,30 @@ describe('keys', () => {
     assert.ok(await h.eventually(async () => !h.coloured(await frame(), ...BottomRow)));
   });
 
+  it('Space\'s drop is seen row by row, as fast as the browser paints', async () => {
+    // At each frame the browser makes, where the figure's top is.
+    await page.evaluate(() => {
+      const context = document.getElementById('kladus-frame').getContext('2d');
+      const colours = new Set([0xFF00FF, 0x00FFFF, 0x0000FF, 0x808000, 0xFFFF00, 0x00FF00, 0xFF0000]);
+      window.kladusTops = [];
+      const watch = () => {
+        const data = context.getImageData(0, 0, 251, 501).data;
+        let top = -1;
+        for (let i = 0; i < data.length && top < 0; i += 4)
+          if (colours.has(data[i] << 16 | data[i + 1] << 8 | data[i + 2])) top = Math.floor(i / 4 / 251);
+        window.kladusTops.push(top);
+        requestAnimationFrame(watch);
+      };
+      requestAnimationFrame(watch);
+    });
+    const start = (await figure()).top;
+    await page.keyboard.press('Space');
+    assert.ok(await h.eventually(async () => h.coloured(await frame(), ...BottomRow)));
+    const tops = await page.evaluate(() => window.kladusTops);
+    const during = new Set(tops.filter(top => top > start + 25 && top < 400));
+    assert.ok(during.size >= 4, `the drop's frames: ${[...new Set(tops)].join(' ')}`);
+  });
+
   it('pressed during a drop, act on the next figure, in order', async () => {
     await page.keyboard.press('Space');
     await page.keyboard.press('ArrowLeft');
