@@ -48,7 +48,7 @@ it('a real Escape releases the held pointer, and the next click holds it again',
     const r = document.getElementById('kladus-window').getBoundingClientRect();
     return {left: r.left, top: r.top};
   });
-  await page.mouse.click(area.left + 135, area.top + 250, {button: 'right'});
+  await page.mouse.click(area.left + 135, area.top + 250, {button: 'middle'});
   assert.ok(await h.eventually(async () => await locked(page) === 'kladus-window'), 'held');
   assert.ok(await h.eventually(() => drawn(page)));
   execFileSync('xdotool', ['key', 'Escape'], {env: {...process.env, DISPLAY: display}});
@@ -57,7 +57,7 @@ it('a real Escape releases the held pointer, and the next click holds it again',
   // The browser refuses a request right after the player's Escape: it asks again on a later
   // click, which it grants.
   assert.ok(await h.eventually(async () => {
-    await page.mouse.click(area.left + 135, area.top + 250, {button: 'right'});
+    await page.mouse.click(area.left + 135, area.top + 250, {button: 'middle'});
     return await h.eventually(async () => await locked(page) === 'kladus-window', 1);
   }, 30), 'held again');
 });

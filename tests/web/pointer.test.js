@@ -43,8 +43,9 @@ it('a click holds the pointer inside the window until another window is active',
   const page = await h.openGame(browser, server.url);
   const {window: area} = await state(page);
   await page.mouse.move(area.left + 135, area.top + 250);
-  await page.mouse.down({button: 'right'}); // a turn, not a drop
-  await page.mouse.up({button: 'right'});
+  // The middle button asks for the lock too and is no command: the figure stays as it is.
+  await page.mouse.down({button: 'middle'});
+  await page.mouse.up({button: 'middle'});
   assert.ok(await h.eventually(async () => (await state(page)).locked === 'kladus-window'));
   assert.ok(await h.eventually(async () => (await state(page)).drawn), 'the page draws its pointer');
   // Relative motion moves the drawn pointer, which steers the figure: far to the left, it stops
@@ -73,7 +74,7 @@ it('a click holds the pointer inside the window until another window is active',
   await other.close();
   await page.bringToFront();
   // The next click asks again.
-  await page.mouse.click(area.left + 135, area.top + 250, {button: 'right'});
+  await page.mouse.click(area.left + 135, area.top + 250, {button: 'middle'});
   assert.ok(await h.eventually(async () => (await state(page)).locked === 'kladus-window'));
   await page.close();
 });
@@ -91,7 +92,7 @@ it('where the browser refuses the lock, the pointer stays free and the page says
   const page = {evaluate: (...args) => frame.evaluate(...args)};
   const {window: area} = await state(page);
   for (let click = 0; click < 3; ++click)
-    await top.mouse.click(area.left + 135, area.top + 250, {button: 'right'});
+    await top.mouse.click(area.left + 135, area.top + 250, {button: 'middle'});
   const refused = await h.eventually(async () => (await state(page)).note);
   assert.match(refused, /not held/);
   assert.equal((await state(page)).locked, null);
