@@ -13,9 +13,10 @@ const Types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.
 // Serves Folder on 127.0.0.1 at a free port, and Pages (a name and its HTML) beside it; counts
 // the bytes each path sent.
 async function serve(Folder, Pages = {}) {
-  const sent = {};
+  const sent = {}, asked = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '');
+    asked.push(name);
     if (name in Pages) {
       response.writeHead(200, {'Content-Type': Types['.html']}).end(Pages[name]);
       return;
@@ -31,7 +32,7 @@ async function serve(Folder, Pages = {}) {
                              'Cache-Control': 'no-store'}).end(body);
   });
   await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-  return {url: `http://127.0.0.1:${server.address().port}/`, sent, close: () => server.close()};
+  return {url: `http://127.0.0.1:${server.address().port}/`, sent, asked, close: () => server.close()};
 }
 
 // Debian's chromium with a profile of its own, nothing fetched from elsewhere; headless unless a
@@ -62,13 +63,15 @@ async function launch({headed = false, display} = {}) {
 // for its first frame.
 async function openGame(browser, url, {width = 800, height = 700, ratio = 1} = {}) {
   const page = await browser.newPage();
-  const errors = [];
+  const errors = [], requests = [];
   page.on('pageerror', error => errors.push(error.message));
+  page.on('request', request => requests.push(request.url()));
   await page.setViewport({width, height, deviceScaleFactor: ratio});
   await page.goto(url + 'kladus.html');
   await page.waitForFunction(() => /Level: 1/.test(
       document.getElementById('kladus-frame').getAttribute('aria-label') || ''));
   page.errors = errors;
+  page.requests = requests;
   return page;
 }
 

@@ -105,6 +105,9 @@ describe('the first frame', () => {
     assert.ok(h.coloured(first, ...Preview));
     assert.equal(h.coloured(first, ...BottomRow), null);
     assert.deepEqual(page.errors, []);
+    // The page asks for its script and its wasm, and for nothing else, anywhere.
+    assert.deepEqual([...new Set(server.asked)].sort(), ['kladus.html', 'kladus.js', 'kladus.wasm']);
+    assert.deepEqual(page.requests.filter(url => !url.startsWith(server.url) && !url.startsWith('data:')), []);
   });
 });
 
