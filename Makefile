@@ -1,7 +1,7 @@
 # Shortcuts once the set-up has run (a fresh machine has no make: start with scripts/play.sh or
 # scripts/test.sh, which install it with everything else).
 
-.PHONY: run test build windows windows-build windows-dist bench fuzz deb clean
+.PHONY: run test build windows windows-build windows-dist web serve-web bench fuzz deb clean
 
 run:
 	@bash scripts/play.sh
@@ -28,7 +28,19 @@ windows-dist: windows-build
 	@cmake --build --preset windows --target kladus_windows_dist
 	@ls build/windows/dist
 
-bench: build windows-build
+# The browser build: build/web/kladus.html with its script and wasm, static files to put on any
+# web server; its tests under Node and in Chromium.
+web:
+	@bash scripts/install-deps.sh test
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web
+
+# The page on this machine alone, at http://127.0.0.1:8038/kladus.html.
+serve-web: web
+	@echo "Kladus at http://127.0.0.1:$(or $(PORT),8038)/kladus.html (Ctrl+C ends)"
+	@cd build/web && python3 -m http.server $(or $(PORT),8038) --bind 127.0.0.1
+
+bench: build windows-build web
 	@bash bench/run-benchmarks.sh build/release
 
 fuzz:

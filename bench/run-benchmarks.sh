@@ -2,7 +2,8 @@
 # The benchmark command: frame-path medians with their ratios to one frame memcpy (on Linux, then
 # the Windows build under Wine), then the whole program's start-up, memory and idle CPU, its
 # key-to-screen times, a drop's frames and its CPU under keys, each beside a bare Qt window; then
-# the rules fuzzer's pace.
+# the rules fuzzer's pace; then the browser build's frame path under Node and its page in
+# Chromium beside a bare page.
 set -euo pipefail
 build=${1:-build/release}
 # Outside a desktop session Qt warns that it has no runtime directory: lend it a private one.
@@ -51,3 +52,8 @@ QT_QPA_PLATFORM=offscreen LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_
   build/fuzz/fuzz/kladus_rules_fuzzer -max_total_time=20 -print_final_stats=1 "$corpus" fuzz/corpus 2>&1 |
   sed -n 's/^stat::average_exec_per_sec: */rules fuzzer, inputs a second on one core: /p'
 rm -rf "$corpus"
+echo
+# The browser build (build/web): the same scenes under Node, then the page beside a bare page.
+echo "Browser build, under Node and in headless Chromium:"
+node --no-experimental-fetch build/web/bench/kladus_frame_bench.js
+node bench/web/page-bench.js --rounds 21 --keys 200

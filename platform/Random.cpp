@@ -29,8 +29,22 @@ void Randomize() {
 }
 
 int Random(int n) {
-    std::uniform_int_distribution<int> range(0, n - 1);
-    return range(Source().Engine);
+    // The reduction to 0 .. n - 1 is written out, not left to std::uniform_int_distribution, whose
+    // method each standard library chooses: a seed gives the same game on every system. This is
+    // the method libstdc++ uses for a 32-bit engine (Lemire's, a multiplication with a rare
+    // retry), so the Linux and Windows builds draw what they drew before.
+    const auto range = static_cast<std::uint32_t>(n);
+    TEngine& engine = Source().Engine;
+    std::uint64_t product = static_cast<std::uint64_t>(engine()) * range;
+    auto low = static_cast<std::uint32_t>(product);
+    if (low < range) {
+        const std::uint32_t threshold = (0u - range) % range;
+        while (low < threshold) {
+            product = static_cast<std::uint64_t>(engine()) * range;
+            low = static_cast<std::uint32_t>(product);
+        }
+    }
+    return static_cast<int>(product >> 32);
 }
 
 void SetRandSeed(std::uint32_t Seed) {

@@ -25,7 +25,14 @@ test=(
   # the Windows build and its tests: the cross compiler, the pictures' converter, GoogleTest's
   # source, Wine, the installer's maker
   g++-mingw-w64-x86-64-posix python3 googletest wine wine64 nsis
+  # the browser build: the compiler, text from the faces' files (cut to size by fontTools), the
+  # browser its tests drive
+  emscripten libstb-dev python3-fonttools chromium
+  # a real Escape for the headed browser under Xvfb
+  xdotool
 )
+# npm comes with a Node from elsewhere; Debian's own npm would replace that Node.
+command -v npm >/dev/null || test+=(npm)
 case "$need" in
   play) packages=("${play[@]}") ;;
   test) packages=("${play[@]}" "${test[@]}") ;;
@@ -38,23 +45,34 @@ for p in "${packages[@]}"; do
 done
 build_deps_met=false
 command -v dpkg-checkbuilddeps >/dev/null && dpkg-checkbuilddeps 2>/dev/null && build_deps_met=true
-[ ${#missing[@]} -eq 0 ] && $build_deps_met && exit 0
+if [ ${#missing[@]} -gt 0 ] || ! $build_deps_met; then
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || {
+      echo "Kladus set-up: run as root or install sudo to install the missing packages" >&2
+      exit 1
+    }
+    sudo="sudo"
+  fi
+  apt_get() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get "$@"; }
+  apt_get update -qq
+  if ! $build_deps_met; then
+    echo "Installing the build dependencies that debian/control names"
+    apt_get build-dep -y -qq --no-install-recommends ./
+  fi
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing missing packages: ${missing[*]}"
+    apt_get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+fi
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null || {
-    echo "Kladus set-up: run as root or install sudo to install the missing packages" >&2
-    exit 1
-  }
-  sudo="sudo"
-fi
-apt_get() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get "$@"; }
-apt_get update -qq
-if ! $build_deps_met; then
-  echo "Installing the build dependencies that debian/control names"
-  apt_get build-dep -y -qq --no-install-recommends ./
-fi
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing missing packages: ${missing[*]}"
-  apt_get install -y -qq --no-install-recommends "${missing[@]}"
+# The browser tests' driver, puppeteer-core, at the version package-lock.json pins: it drives the
+# system's chromium and downloads no browser of its own.
+if [ "$need" = test ]; then
+  lock=tests/web/package-lock.json
+  if [ ! -f tests/web/node_modules/.package-lock.json ] ||
+    [ "$lock" -nt tests/web/node_modules/.package-lock.json ]; then
+    echo "Installing the browser tests' driver (npm ci)"
+    npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
+  fi
 fi

@@ -2,8 +2,9 @@
 # The test command, from nothing on Debian 12: installs what is missing, then runs every test: the
 # Windows build's tests under Wine, the optimised build (with each benchmark smoke-run once, and
 # its end-to-end tests playing the Windows program too), the same suite built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzz run over the engine, and the
-# packaging checks.
+# AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzz run over the engine, the
+# packaging checks, and the browser build (its engine and drawing tests under Node, the page in
+# Chromium).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
@@ -32,3 +33,8 @@ bash scripts/fuzz.sh "${KLADUS_FUZZ_SECONDS:-60}"
 
 echo "== packaging"
 bash scripts/check-packaging.sh build/release
+
+echo "== browser build and tests"
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs"
+ctest --preset web -j "$jobs"

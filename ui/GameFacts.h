@@ -5,8 +5,8 @@
 
 class TKladus;
 
-// What a screen reader needs to follow a game, read off the engine in one go. Both systems' windows
-// tell the same words, in UTF-8, from here.
+// What a screen reader needs to follow a game, read off the engine in one go. Every system's
+// window tells the same words, in UTF-8, from here.
 struct TGameFacts {
     std::int32_t Score = 0;
     std::int32_t Lines = 0;

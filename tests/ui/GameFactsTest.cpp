@@ -1,4 +1,4 @@
-// What both systems' windows tell a screen reader unasked of each step of a game.
+// What every system's window tells a screen reader unasked of each step of a game.
 #include "GameFacts.h"
 
 #include <algorithm>

@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""The browser build's page: the windows' form files (ui/qt/*.ui) made into the page's HTML.
+
+    web-page.py OUT.html TEMPLATE.html PROGRAM.ui SETUP.ui SETUP-GLYPHS.xpm CLOSE-GLYPH.xpm ICON.xpm
+
+The main form becomes the page's window, its controls at their places in the form's pixels
+(scaled on the page by --u); the settings form becomes a hidden dialog. The glyphs are built
+into the page as PNG pictures, so that nothing is fetched.
+"""
+import base64
+import html
+import re
+import struct
+import sys
+import xml.etree.ElementTree as ET
+import zlib
+
+
+def read_xpm(path):
+    rows = re.findall(r'"([^"]*)"', open(path, encoding="ascii").read())
+    width, height, count, per_pixel = (int(n) for n in rows[0].split()[:4])
+    colours = {}
+    for line in rows[1 : 1 + count]:
+        key, words = line[:per_pixel], line[per_pixel:].split()
+        value = words[words.index("c") + 1]
+        colours[key] = None if value.lower() == "none" else tuple(
+            int(value[i : i + 2], 16) for i in (1, 3, 5))
+    return width, height, [[colours[row[x : x + per_pixel]]
+                            for x in range(0, width * per_pixel, per_pixel)]
+                           for row in rows[1 + count : 1 + count + height]]
+
+
+def png_uri(pixels, left, width):
+    """Columns left .. left + width of a picture as a data: URI of a PNG with transparency."""
+    raw = b"".join(
+        b"\0" + b"".join(bytes((*p, 255)) if p else b"\0\0\0\0" for p in row[left : left + width])
+        for row in pixels)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(
+            ">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    png = (b"\x89PNG\r\n\x1a\n" +
+           chunk(b"IHDR", struct.pack(">IIBBBBB", width, len(pixels), 8, 6, 0, 0, 0)) +
+           chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    return "data:image/png;base64," + base64.b64encode(png).decode("ascii")
+
+
+def prop(widget, name):
+    node = widget.find(f"property[@name='{name}']")
+    return node[0] if node is not None and len(node) else None
+
+
+def text_of(widget, name="text"):
+    node = prop(widget, name)
+    return node.text or "" if node is not None else ""
+
+
+def caption(text):
+    """A caption with its & mnemonic shown underlined, as the desktop draws it."""
+    out, i = "", 0
+    while i < len(text):
+        if text[i] == "&" and i + 1 < len(text):
+            out += f"<u>{html.escape(text[i + 1])}</u>"
+            i += 2
+        else:
+            out += html.escape(text[i])
+            i += 1
+    return out
+
+
+def place(widget):
+    rect = prop(widget, "geometry")
+    x, y, w, h = (int(rect.find(k).text) for k in ("x", "y", "width", "height"))
+    return (f"left:calc({x} * var(--u));top:calc({y} * var(--u));"
+            f"width:calc({w} * var(--u));height:calc({h} * var(--u))")
+
+
+def colour(widget, role):
+    node = widget.find(f".//active/colorrole[@role='{role}']//color")
+    if node is None:
+        return None
+    return "#%02x%02x%02x" % tuple(int(node.find(k).text) for k in ("red", "green", "blue"))
+
+
+def bitbtn(widget, glyph):
+    name = widget.get("name")
+    disabled = text_of(widget, "enabled") == "false"
+    label = html.escape(text_of(widget, "accessibleName"), quote=True)
+    return (f'<button id="{name}" class="bitbtn" style="{place(widget)}" aria-label="{label}"'
+            f'{" disabled" if disabled else ""}><img src="{glyph}" alt="">'
+            f'<span>{caption(text_of(widget))}</span></button>')
+
+
+def main():
+    out, template, program_ui, setup_ui, setup_xpm, close_xpm, icon_xpm = sys.argv[1:8]
+    width, height, pixels = read_xpm(icon_xpm)
+    icon = png_uri(pixels, 0, width)
+    width, height, pixels = read_xpm(setup_xpm)
+    # Two glyphs side by side, enabled and disabled; the button is disabled.
+    setup_glyph = png_uri(pixels, width // 2, width // 2)
+    width, height, pixels = read_xpm(close_xpm)
+    close_glyph = png_uri(pixels, 0, width)
+
+    program = ET.parse(program_ui).getroot().find("widget")
+    title = text_of(program, "windowTitle")
+    controls = [bitbtn(w, setup_glyph) for w in program.findall("widget")
+                if w.get("class") == "TBitBtn"]
+
+    setup = ET.parse(setup_ui).getroot().find("widget")
+    parts = []
+    for w in setup.findall("widget"):
+        kind = w.get("class")
+        if kind == "TShape":
+            parts.append(f'<div class="shape" style="{place(w)}"></div>')
+        elif kind == "TBitBtn":
+            parts.append(bitbtn(w, close_glyph).replace('class="bitbtn"',
+                                                        'class="bitbtn" value="close"'))
+        elif kind == "QGroupBox":
+            items = "".join(
+                f'<label><input type="radio" name="{w.get("name")}">'
+                f"{html.escape(text_of(item))}</label>"
+                for item in w.iter("widget") if item.get("class") == "QRadioButton")
+            parts.append(f'<fieldset style="{place(w)}"><legend>'
+                         f"{html.escape(text_of(w, 'title'))}</legend>{items}</fieldset>")
+        elif kind == "QLabel":
+            style = place(w)
+            fore, back = colour(w, "WindowText"), colour(w, "Window")
+            if fore:
+                style += f";color:{fore}"
+            if back:
+                style += f";background:{back}"
+            parts.append(f'<div class="label" style="{style}">{html.escape(text_of(w))}</div>')
+    dialog = (f'<dialog id="{setup.get("name")}" style="{place(setup)}">'
+              f'<form method="dialog">{"".join(parts)}</form></dialog>')
+
+    page = open(template, encoding="utf-8").read()
+    page = page.replace("@KLADUS_TITLE@", html.escape(title))
+    page = page.replace("@KLADUS_ICON@", icon)
+    page = page.replace("@KLADUS_CONTROLS@", "\n".join(controls))
+    page = page.replace("@KLADUS_SETUP_FORM@", dialog)
+    with open(out, "w", encoding="utf-8") as f:
+        f.write(page)
+
+
+if __name__ == "__main__":
+    main()

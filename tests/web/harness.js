@@ -1,0 +1,195 @@
+// What the browser tests and the benchmark share: the built page served from this machine alone,
+// a fresh Chromium driven through puppeteer-core, and the frame's and the screen's pixels.
+'use strict';
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const puppeteer = require('puppeteer-core');
+
+const Types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+
+// Serves Folder on 127.0.0.1 at a free port, and Pages (a name and its HTML) beside it; counts
+// the bytes each path sent.
+async function serve(Folder, Pages = {}) {
+  const sent = {}, asked = [];
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '');
+    asked.push(name);
+    if (name in Pages) {
+      response.writeHead(200, {'Content-Type': Types['.html']}).end(Pages[name]);
+      return;
+    }
+    const file = path.join(Folder, name);
+    if (!file.startsWith(path.resolve(Folder)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    const body = fs.readFileSync(file);
+    sent[name] = (sent[name] || 0) + body.length;
+    response.writeHead(200, {'Content-Type': Types[path.extname(file)] || 'application/octet-stream',
+                             'Cache-Control': 'no-store'}).end(body);
+  });
+  await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+  return {url: `http://127.0.0.1:${server.address().port}/`, sent, asked, close: () => server.close()};
+}
+
+// Debian's chromium with a profile of its own, nothing fetched from elsewhere; headless unless a
+// display is given (a real Escape needs a window under X).
+async function launch({headed = false, display} = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kladus-chromium-'));
+  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--no-default-browser-check',
+                '--window-size=800,800'];
+  // Chromium's sandbox refuses to start as root.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const env = {...process.env};
+  if (display) env.DISPLAY = display;
+  const browser = await puppeteer.launch({
+    executablePath: process.env.KLADUS_CHROMIUM || '/usr/bin/chromium',
+    headless: !headed, args, userDataDir: profile, env, defaultViewport: null,
+    protocolTimeout: 120000,
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  };
+  return browser;
+}
+
+// Opens the game in a new page of Browser, at a viewport of the given size and ratio, and waits
+// for its first frame.
+async function openGame(browser, url, {width = 800, height = 700, ratio = 1} = {}) {
+  const page = await browser.newPage();
+  const errors = [], requests = [];
+  page.on('pageerror', error => errors.push(error.message));
+  page.on('request', request => requests.push(request.url()));
+  await page.setViewport({width, height, deviceScaleFactor: ratio});
+  await page.goto(url + 'kladus.html');
+  await page.waitForFunction(() => /Level: 1/.test(
+      document.getElementById('kladus-frame').getAttribute('aria-label') || ''));
+  page.errors = errors;
+  page.requests = requests;
+  return page;
+}
+
+// The frame as the canvas holds it: 376 x 501 pixels as 0xRRGGBB.
+async function frameOf(page) {
+  const rgba = await page.evaluate(() => {
+    const canvas = document.getElementById('kladus-frame');
+    const data = canvas.getContext('2d').getImageData(0, 0, 376, 501).data;
+    return Array.from(data);
+  });
+  const pixels = new Uint32Array(376 * 501);
+  for (let i = 0; i < pixels.length; ++i)
+    pixels[i] = rgba[4 * i] << 16 | rgba[4 * i + 1] << 8 | rgba[4 * i + 2];
+  return {width: 376, height: 501, at: (x, y) => pixels[y * 376 + x]};
+}
+
+// A PNG of 8-bit RGB or RGBA, not interlaced (what Chromium's screenshots are), as 0xRRGGBB.
+function decodePng(buffer) {
+  let offset = 8, width = 0, height = 0, channels = 0;
+  const data = [];
+  while (offset < buffer.length) {
+    const length = buffer.readUInt32BE(offset);
+    const type = buffer.toString('ascii', offset + 4, offset + 8);
+    const body = buffer.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0) throw new Error('unexpected PNG format');
+      channels = {2: 3, 6: 4}[body[9]];
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    offset += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? rows[y * stride + i - channels] : 0;
+      const b = y > 0 ? rows[(y - 1) * stride + i] : 0;
+      const c = i >= channels && y > 0 ? rows[(y - 1) * stride + i - channels] : 0;
+      let value = line[i];
+      if (filter === 1) value += a;
+      else if (filter === 2) value += b;
+      else if (filter === 3) value += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        value += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      rows[y * stride + i] = value & 0xFF;
+    }
+  }
+  return {width, height, at: (x, y) => {
+    const i = y * stride + x * channels;
+    return rows[i] << 16 | rows[i + 1] << 8 | rows[i + 2];
+  }};
+}
+
+// The screen as the browser shows it, in device pixels.
+async function screenOf(page) {
+  return decodePng(Buffer.from(await page.screenshot({type: 'png', captureBeyondViewport: false})));
+}
+
+const CellColours = new Set([0xFF00FF, 0x00FFFF, 0x0000FF, 0x808000, 0xFFFF00, 0x00FF00, 0xFF0000]);
+
+// Where a cell colour lies within the area of a frame: {left, top, right, bottom} or null.
+function coloured(frame, x0, y0, width, height) {
+  let box = null;
+  for (let y = y0; y < Math.min(y0 + height, frame.height); ++y)
+    for (let x = x0; x < Math.min(x0 + width, frame.width); ++x)
+      if (CellColours.has(frame.at(x, y))) {
+        if (!box) box = {left: x, top: y, right: x, bottom: y};
+        box.left = Math.min(box.left, x); box.right = Math.max(box.right, x);
+        box.top = Math.min(box.top, y); box.bottom = Math.max(box.bottom, y);
+      }
+  return box;
+}
+
+function samePixels(a, b) {
+  for (let y = 0; y < a.height; ++y)
+    for (let x = 0; x < a.width; ++x)
+      if (a.at(x, y) !== b.at(x, y)) return false;
+  return true;
+}
+
+function count(frame, x0, y0, width, height, colour) {
+  let found = 0;
+  for (let y = y0; y < y0 + height; ++y)
+    for (let x = x0; x < x0 + width; ++x) found += frame.at(x, y) === colour;
+  return found;
+}
+
+// Polls Check (async, returning a truthy value when done) until it holds or Seconds pass.
+async function eventually(check, seconds = 20) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const result = await check();
+    if (result) return result;
+    if (Date.now() > end) return result;
+    await new Promise(resolve => setTimeout(resolve, 30));
+  }
+}
+
+// Drops figures until the game is over, whose frame then stands still.
+async function playToTheEnd(page) {
+  const label = () => page.evaluate(() => document.getElementById('kladus-frame').getAttribute('aria-label'));
+  for (let drop = 0; drop < 60 && !/GAME OVER/.test(await label()); ++drop) {
+    const before = await label();
+    await page.keyboard.press('Space');
+    await eventually(async () => (await label()) !== before, 5);
+  }
+  return /GAME OVER/.test(await label());
+}
+
+const BuildFolder = process.env.KLADUS_WEB_BUILD || path.join(__dirname, '../../build/web');
+
+module.exports = {CellColours, samePixels, playToTheEnd, serve, launch, openGame, frameOf, screenOf, decodePng, coloured, count,
+                  eventually, BuildFolder};

@@ -1,0 +1,114 @@
+// ClipCursor in the browser: a click on the window asks for the pointer lock; while held, the
+// page draws its own pointer inside the window, moved by the relative motion; leaving the page
+// releases it, and where the browser refuses the lock the game plays on with the free pointer
+// and the page says so once.
+'use strict';
+const assert = require('node:assert/strict');
+const {after, before, it} = require('node:test');
+const h = require('./harness');
+
+let server, browser;
+
+before(async () => {
+  // The game in a sandboxed frame that may run scripts but not lock the pointer: the browser
+  // itself refuses every request.
+  server = await h.serve(h.BuildFolder, {'framed.html': '<!doctype html><title>framed</title>' +
+    '<iframe sandbox="allow-scripts allow-same-origin" src="kladus.html" ' +
+    'style="position:fixed;left:0;top:0;width:100%;height:100%;border:0"></iframe>'});
+  browser = await h.launch();
+});
+after(async () => {
+  await browser.close();
+  server.close();
+});
+
+// The window's rectangle and the drawn pointer's place, in CSS pixels.
+const state = page => page.evaluate(() => {
+  const rect = document.getElementById('kladus-window').getBoundingClientRect();
+  const pointer = document.getElementById('kladus-pointer');
+  const at = /translate\(([-\d.]+)px, ([-\d.]+)px\)/.exec(pointer.style.transform) || [0, 0, 0];
+  return {locked: document.pointerLockElement && document.pointerLockElement.id,
+          drawn: !pointer.hidden, x: Number(at[1]), y: Number(at[2]),
+          window: {left: rect.left, top: rect.top, right: rect.right, bottom: rect.bottom},
+          note: document.getElementById('kladus-pointer-note').hidden ? null :
+                document.getElementById('kladus-pointer-note').textContent};
+});
+
+async function figureLeft(page) {
+  const box = h.coloured(await h.frameOf(page), 0, 0, 251, 300);
+  return box && box.left;
+}
+
+it('a click holds the pointer inside the window until another window is active', async () => {
+  const page = await h.openGame(browser, server.url);
+  const {window: area} = await state(page);
+  await page.mouse.move(area.left + 135, area.top + 250);
+  // The middle button asks for the lock too and is no command: the figure stays as it is.
+  await page.mouse.down({button: 'middle'});
+  await page.mouse.up({button: 'middle'});
+  assert.ok(await h.eventually(async () => (await state(page)).locked === 'kladus-window'));
+  assert.ok(await h.eventually(async () => (await state(page)).drawn), 'the page draws its pointer');
+  // Relative motion moves the drawn pointer, which steers the figure: far to the left, it stops
+  // at the window's edge, over field column 0.
+  await page.mouse.move(area.left - 600, area.top + 250, {steps: 10});
+  const held = await h.eventually(async () => {
+    const now = await state(page);
+    return now.x === area.left ? now : null;
+  });
+  assert.ok(held, 'the pointer stops at the window\'s left edge');
+  assert.ok(held.y >= area.top && held.y < area.bottom);
+  assert.ok(await h.eventually(async () => await figureLeft(page) === 0 * 25 + 1 ||
+                                           await figureLeft(page) === 1 * 25 + 1));
+  await page.mouse.move(area.left + 2000, area.top + 3000, {steps: 10});
+  const corner = await h.eventually(async () => {
+    const now = await state(page);
+    return now.x === area.right - 1 && now.y === area.bottom - 1 ? now : null;
+  });
+  assert.ok(corner, 'and at its bottom-right corner');
+
+  // Another window of the browser takes the focus: the lock is the browser's to release.
+  const other = await browser.newPage();
+  await other.bringToFront();
+  assert.ok(await h.eventually(async () => !(await state(page)).locked));
+  assert.equal((await state(page)).drawn, false, 'no drawn pointer once released');
+  await other.close();
+  await page.bringToFront();
+  // The next click asks again.
+  await page.mouse.click(area.left + 135, area.top + 250, {button: 'middle'});
+  assert.ok(await h.eventually(async () => (await state(page)).locked === 'kladus-window'));
+  await page.close();
+});
+
+it('where the browser refuses the lock, the pointer stays free and the page says so once', async () => {
+  const top = await browser.newPage();
+  await top.setViewport({width: 800, height: 700});
+  await top.goto(server.url + 'framed.html');
+  const frame = await h.eventually(async () => {
+    const found = top.frames().find(f => /kladus\.html$/.test(f.url()));
+    return found && await found.evaluate(() => /Level: 1/.test(
+        document.getElementById('kladus-frame').getAttribute('aria-label') || '')) && found;
+  });
+  assert.ok(frame, 'the framed game started');
+  const page = {evaluate: (...args) => frame.evaluate(...args)};
+  const {window: area} = await state(page);
+  for (let click = 0; click < 3; ++click)
+    await top.mouse.click(area.left + 135, area.top + 250, {button: 'middle'});
+  const refused = await h.eventually(async () => (await state(page)).note);
+  assert.match(refused, /not held/);
+  assert.equal((await state(page)).locked, null);
+  assert.equal(await frame.evaluate(() => document.querySelectorAll('#kladus-pointer-note p, #kladus-pointer-note').length), 1);
+  // The free pointer still steers: field column 2 puts the figure's first column at 1.
+  await top.mouse.move(area.left + 2 * 25 + 12, area.top + 250, {steps: 4});
+  assert.ok(await h.eventually(async () => {
+    const shot = await frame.evaluate(() => Array.from(document.getElementById('kladus-frame')
+        .getContext('2d').getImageData(0, 0, 251, 300).data));
+    // The first column of cell colour in the upper field.
+    for (let x = 0; x < 251; ++x)
+      for (let y = 0; y < 300; ++y) {
+        const i = 4 * (y * 251 + x), rgb = shot[i] << 16 | shot[i + 1] << 8 | shot[i + 2];
+        if (h.CellColours.has(rgb)) return x === 1 * 25 + 1;
+      }
+    return false;
+  }));
+  await top.close();
+});

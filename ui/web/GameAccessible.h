@@ -1,0 +1,8 @@
+#pragma once
+
+#include "GameFacts.h"
+
+// The page as assistive technology sees it: the frame (a picture) labelled with the whole state,
+// the frame's texts as text beside it, and a polite live region that says each notice once.
+// Called for every frame; only a changed counter or state touches the page.
+void ShowFacts(const TGameFacts& Before, const TGameFacts& Now);

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "GameAccessible.h"
+#include "KladusUnit.h"
+#include "WindowCanvas.h"
+
+#include <cstdint>
+#include <memory>
+
+class TSetupForm;
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
+// The game's window, which in the browser is the page: it owns the engine, lends it the page's
+// canvas and hands every event of the page to one engine command. The page's callbacks only queue
+// the event (Events.h); the handlers run in the pump's turn.
+class TKladusForm final {
+public:
+    TKladusForm();
+    ~TKladusForm();
+    TKladusForm(const TKladusForm&) = delete;
+    TKladusForm& operator=(const TKladusForm&) = delete;
+
+    // The window the settings button shows; created after this one.
+    void SetSetupForm(TSetupForm* Form) { SetupForm = Form; }
+
+    TKladus& Game() { return *FGame; }
+    // The game as the last frame showed it, for assistive technology.
+    const TGameFacts& Shown() const { return Announced; }
+
+    // The page's own events, as the callbacks take them in.
+    void KeyPressed(std::uint16_t Key);
+    void PointerMoved(double X, double Y);
+    void ButtonPressed(int Button, double X, double Y);
+    void SetupBtnPressed();
+    void ViewportChanged();
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void FormActivate();
+    void FormKeyDown(std::uint16_t Key);
+    void FormMouseMove(int X, int Y);
+    void FormMouseDown(TMouseButton Button);
+    void SetupBtnClick();
+    void ReleasePointer();
+    void FitTo(double DevicePixelRatio, double Width, double Height);
+    void FrameArrived();
+
+    TWindowCanvas Surface{[this] { FrameArrived(); }};
+    std::unique_ptr<TKladus> FGame;
+    TGameFacts Announced; // what assistive technology was last told of
+    TSetupForm* SetupForm = nullptr;
+    int Factor = 1;
+};
