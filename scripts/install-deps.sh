@@ -13,7 +13,9 @@ play=(
   fonts-dejavu-extra fonts-liberation2 fonts-wine qt6-wayland
 )
 test=(
-  clang clang-format libclang-rt-14-dev llvm-14
+  # the release's own clang with its sanitizer runtimes and coverage tools (LLVM 14 on Debian 12,
+  # 19 on Debian 13)
+  clang clang-format libclang-rt-dev llvm
   libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev libxdamage-dev
   xvfb xauth x11-utils time openbox
   sway grim wtype xwayland weston mutter kwin-wayland
@@ -25,6 +27,8 @@ test=(
   # the Windows build and its tests: the cross compiler, the pictures' converter, GoogleTest's
   # source, Wine, the installer's maker
   g++-mingw-w64-x86-64-posix python3 googletest wine wine64 nsis
+  # a fresh root of another Debian release to run the tests in (scripts/test-in-root.sh)
+  debootstrap
 )
 case "$need" in
   play) packages=("${play[@]}") ;;
