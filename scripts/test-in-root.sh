@@ -20,6 +20,8 @@ command -v debootstrap >/dev/null || {
 }
 
 root=$(mktemp -d "${KLADUS_ROOT_DIR:-/var/tmp}/kladus-$release.XXXXXX")
+# A system's root, open to its other users (apt's, the unprivileged tests').
+chmod 0755 "$root"
 child=""
 mounts() { # every mount point in the root, the deepest first
   awk -v r="$root" '$5 == r || index($5, r "/") == 1 { print $5 }' /proc/self/mountinfo | sort -r
