@@ -181,8 +181,7 @@ void TKladusForm::showEvent(QShowEvent* Event) {
         PlacementWatched = true;
         // Queued, so that Qt has taken in the new geometry before the window compares with it.
         WatchPlacement(*windowHandle(), [this] {
-            QMetaObject::invokeMethod(
-                this, [this] { PlacementChanged(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &TKladusForm::PlacementChanged, Qt::QueuedConnection);
         });
     }
 }
