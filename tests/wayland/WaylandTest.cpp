@@ -580,12 +580,14 @@ protected:
     }
     // Where the pointer last was on the window, as mutter told the game.
     QPoint PointerAt() const {
-        const auto told = Last(R"(wl_pointer@\d+\.(?:enter\(\d+, wl_surface@\d+|motion\(\d+), )"
-                               R"(([\d.]+), ([\d.]+)\))");
+        // Objects are wl_pointer@5 in libwayland 1.21's traces, wl_pointer#5 in 1.23's.
+        const auto told =
+            Last(R"(wl_pointer[@#]\d+\.(?:enter\(\d+, wl_surface[@#]\d+|motion\(\d+), )"
+                 R"(([\d.]+), ([\d.]+)\))");
         return {int(told.captured(1).toDouble()), int(told.captured(2).toDouble())};
     }
     bool PointerInside() const {
-        const auto told = Last(R"(wl_pointer@\d+\.(enter|leave)\()");
+        const auto told = Last(R"(wl_pointer[@#]\d+\.(enter|leave)\()");
         return told.captured(1) == "enter";
     }
     // Sweeps the pointer over the screen, row by row from its top-left corner, until it is on
@@ -663,8 +665,10 @@ TEST(KWinSession, WindowKeepsItsSizeUnderFullScreenAndMaximiseRequests) {
     };
     ASSERT_TRUE(Eventually([&] { return shown() == QSize(377, 502); }, std::chrono::seconds(20)))
         << shown().width() << " x " << shown().height();
-    for (const char* request : {"workspace.activeClient.fullScreen = true;",
-                                "workspace.activeClient.setMaximize(true, true);"}) {
+    // The active window is activeWindow to kwin 6, activeClient to kwin 5.
+    for (const char* request :
+         {"(workspace.activeWindow || workspace.activeClient).fullScreen = true;",
+          "(workspace.activeWindow || workspace.activeClient).setMaximize(true, true);"}) {
         EXPECT_EQ(scripts.Ask(request), "done\n");
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         EXPECT_TRUE(game.Running()) << "the game ended after " << request;
