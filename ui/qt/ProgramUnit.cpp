@@ -13,6 +13,8 @@
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
+#include <QWindow>
 
 // The pictures are compiled in: read from a file or resource, a picture makes Qt load every
 // image-format plugin to ask whether it knows the format, which slowed the first frame.
@@ -25,6 +27,16 @@ constexpr int ButtonBottomMargin = 2;
 
 QSize SizeOf(const TRect& Rect) {
     return {Rect.Right - Rect.Left, Rect.Bottom - Rect.Top};
+}
+
+// Qt 6.8 takes a whole screen's size as given and keeps it once the state is left, and sway 1.10
+// then keeps the window that large: once the state is gone, the window asks for its own size.
+void AskForOwnSize(QWidget& Window) {
+    QTimer::singleShot(0, &Window, [&Window] {
+        const bool whole = Window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+        if (!whole && Window.windowHandle() && Window.size() != Window.minimumSize())
+            Window.windowHandle()->resize(Window.minimumSize());
+    });
 }
 } // namespace
 
@@ -210,6 +222,7 @@ void TKladusForm::changeEvent(QEvent* Event) {
         if (!insisted) {
             SizeStateRefused.start();
             setWindowState(windowState() & ~wholeScreen);
+            AskForOwnSize(*this);
         } else if (windowState() & Qt::WindowFullScreen) {
             // Full screen, a title bar has no place.
             ShowCaption(false);
@@ -221,6 +234,8 @@ void TKladusForm::changeEvent(QEvent* Event) {
 }
 
 void TKladusForm::resizeEvent(QResizeEvent* Event) {
+    // The compositor's answer to a refused state may bring that state's size back.
+    if (SizeStateRefused.isValid() && SizeStateRefused.elapsed() < 1000) AskForOwnSize(*this);
     if (Caption) Caption->resize(width(), TCaptionBar::Height);
     QWidget* button = Form->SetupBtn;
     button->move(width() - ButtonRightMargin - button->width(),
