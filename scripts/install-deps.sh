@@ -19,6 +19,9 @@ test=(
   libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev libxdamage-dev
   xvfb xauth x11-utils time openbox
   sway grim wtype xwayland weston mutter kwin-wayland
+  # the title bars a KDE desktop draws: without a decoration of its own kwin 6 asks each client
+  # to draw one
+  kwin-style-breeze
   # what a screen reader reads the game through
   at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
   # the screen reader that hears it, speaking through espeak-ng into no sound card

@@ -663,8 +663,24 @@ TEST(KWinSession, WindowKeepsItsSizeUnderFullScreenAndMaximiseRequests) {
                          0)
             .size();
     };
-    ASSERT_TRUE(Eventually([&] { return shown() == QSize(377, 502); }, std::chrono::seconds(20)))
+    // The size the game last told kwin its window has, and what it said of full screen.
+    auto told = [&] {
+        QFile file(QString::fromStdString(trace));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    auto toldSize = [&] {
+        QRegularExpressionMatch last;
+        for (const QRegularExpressionMatch& match :
+             QRegularExpression(R"(set_window_geometry\(0, 0, (\d+), (\d+)\))").globalMatch(told()))
+            last = match;
+        return QSize(last.captured(1).toInt(), last.captured(2).toInt());
+    };
+    // The window as kwin shows it, with the title bar its decoration draws above it (Breeze, as a
+    // KDE desktop has it).
+    ASSERT_TRUE(Eventually([&] { return toldSize() == QSize(377, 502) && shown().height() > 502; },
+                           std::chrono::seconds(20)))
         << shown().width() << " x " << shown().height();
+    const QSize framed = shown();
     // The active window is activeWindow to kwin 6, activeClient to kwin 5.
     for (const char* request :
          {"(workspace.activeWindow || workspace.activeClient).fullScreen = true;",
@@ -672,12 +688,11 @@ TEST(KWinSession, WindowKeepsItsSizeUnderFullScreenAndMaximiseRequests) {
         EXPECT_EQ(scripts.Ask(request), "done\n");
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         EXPECT_TRUE(game.Running()) << "the game ended after " << request;
-        EXPECT_TRUE(Eventually([&] { return shown() == QSize(377, 502); })) << request;
+        EXPECT_TRUE(Eventually([&] { return toldSize() == QSize(377, 502) && shown() == framed; }))
+            << request << ": " << shown().width() << " x " << shown().height();
     }
     // Full screen was offered and refused, once; kwin maximises no window of one size.
-    QFile said(QString::fromStdString(trace));
-    ASSERT_TRUE(said.open(QIODevice::ReadOnly));
-    EXPECT_EQ(said.readAll().count(".unset_fullscreen()"), 1);
+    EXPECT_EQ(told().count(".unset_fullscreen()"), 1);
 }
 
 // Xwayland before version 23 has no XWAYLAND extension; the game knows it by its outputs' names.
