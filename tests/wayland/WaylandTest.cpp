@@ -371,9 +371,16 @@ public:
     bool Started = false;
     static constexpr int Width = 1200, Height = 1000;
 
-    std::unique_ptr<TChild> StartGame() {
-        return std::make_unique<TChild>(Session.As(Quoted(Session.Install(KLADUS_PROGRAM_PATH)),
-                                                   Session.Display() + " QT_QPA_PLATFORM=wayland"));
+    // Traced, the game writes its Wayland requests and events to Trace().
+    std::unique_ptr<TChild> StartGame(bool Traced = false) {
+        return std::make_unique<TChild>(Session.As(
+            Quoted(Session.Install(KLADUS_PROGRAM_PATH)) +
+                (Traced ? " 2>" + Session.Path() + "/game.trace" : std::string()),
+            Session.Display() + " QT_QPA_PLATFORM=wayland" + (Traced ? " WAYLAND_DEBUG=1" : "")));
+    }
+    QString Trace() const {
+        QFile file(QString::fromStdString(Session.Path() + "/game.trace"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
     QImage Screen() const {
         return Grab(Server.Connection(), RootWindowOf(Server.Connection()),
@@ -434,7 +441,7 @@ protected:
             },
             std::chrono::seconds(20)))
             << "no desktop";
-        Game = Weston.StartGame();
+        Game = Weston.StartGame(true);
         ASSERT_TRUE(
             Eventually([&] { return Window().height() > CaptionHeight; }, std::chrono::seconds(20)))
             << "no window";
@@ -500,7 +507,8 @@ TEST_F(WestonDesktop, DraggedByItsTitleBarTheWindowMoves) {
     MovePointerTo(Weston.X(), before.left() + 150, before.top() + 9);
     PressButton(Weston.X(), 1, true);
     // The window asks weston to move it once it has heard of the press; the drag starts then.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(Eventually([&] { return Weston.Trace().contains(".move("); }))
+        << "the window asked weston for no move";
     for (int step = 1; step <= 10; ++step) {
         MovePointerTo(Weston.X(), before.left() + 150 + 10 * step, before.top() + 9 + 5 * step);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -676,11 +684,17 @@ TEST(KWinSession, WindowKeepsItsSizeUnderFullScreenAndMaximiseRequests) {
         return QSize(last.captured(1).toInt(), last.captured(2).toInt());
     };
     // The window as kwin shows it, with the title bar its decoration draws above it (Breeze, as a
-    // KDE desktop has it).
-    ASSERT_TRUE(Eventually([&] { return toldSize() == QSize(377, 502) && shown().height() > 502; },
-                           std::chrono::seconds(20)))
-        << shown().width() << " x " << shown().height();
-    const QSize framed = shown();
+    // KDE desktop has it), once two looks agree.
+    QSize framed;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            const QSize now = shown();
+            const bool settled = now == framed;
+            framed = now;
+            return settled && toldSize() == QSize(377, 502) && now.height() > 502;
+        },
+        std::chrono::seconds(20)))
+        << framed.width() << " x " << framed.height();
     // The active window is activeWindow to kwin 6, activeClient to kwin 5.
     for (const char* request :
          {"(workspace.activeWindow || workspace.activeClient).fullScreen = true;",
