@@ -30,9 +30,9 @@ profile=$(mktemp -d)
 trap 'rm -rf "$profile"' EXIT
 LLVM_PROFILE_FILE="$profile/rules.profraw" build/fuzz-coverage/fuzz/kladus_rules_fuzzer -runs=0 \
   build/fuzz/corpus fuzz/corpus >/dev/null 2>&1
-llvm-profdata-14 merge -o "$profile/rules.profdata" "$profile/rules.profraw"
-llvm-cov-14 report build/fuzz-coverage/fuzz/kladus_rules_fuzzer -instr-profile="$profile/rules.profdata" \
+llvm-profdata merge -o "$profile/rules.profdata" "$profile/rules.profraw"
+llvm-cov report build/fuzz-coverage/fuzz/kladus_rules_fuzzer -instr-profile="$profile/rules.profdata" \
   engine/KladusUnit.cpp
 # Every line but the two caller errors, which only the unit tests reach.
-llvm-cov-14 show build/fuzz-coverage/fuzz/kladus_rules_fuzzer -instr-profile="$profile/rules.profdata" \
+llvm-cov show build/fuzz-coverage/fuzz/kladus_rules_fuzzer -instr-profile="$profile/rules.profdata" \
   engine/KladusUnit.cpp | grep -E '^ +[0-9]+\| +0\|' || true

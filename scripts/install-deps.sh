@@ -13,10 +13,15 @@ play=(
   fonts-dejavu-extra fonts-liberation2 fonts-wine qt6-wayland
 )
 test=(
-  clang clang-format libclang-rt-14-dev llvm-14
+  # the release's own clang with its sanitizer runtimes and coverage tools (LLVM 14 on Debian 12,
+  # 19 on Debian 13)
+  clang clang-format libclang-rt-dev llvm
   libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev libxdamage-dev
   xvfb xauth x11-utils time openbox
   sway grim wtype xwayland weston mutter kwin-wayland
+  # the title bars a KDE desktop draws: without a decoration of its own kwin 6 asks each client
+  # to draw one
+  kwin-style-breeze
   # what a screen reader reads the game through
   at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
   # the screen reader that hears it, speaking through espeak-ng into no sound card
@@ -30,6 +35,8 @@ test=(
   emscripten libstb-dev python3-fonttools chromium
   # a real Escape for the headed browser under Xvfb
   xdotool
+  # a fresh root of another Debian release to run the tests in (scripts/test-in-root.sh)
+  debootstrap
 )
 # npm comes with a Node from elsewhere; Debian's own npm would replace that Node.
 command -v npm >/dev/null || test+=(npm)

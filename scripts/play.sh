@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The play command, from nothing on Debian 12: installs what is missing, builds the game and
+# The play command, from nothing on Debian 12 or 13: installs what is missing, builds the game and
 # starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
-# The test command, from nothing on Debian 12: installs what is missing, then runs every test: the
-# Windows build's tests under Wine, the optimised build (with each benchmark smoke-run once, and
-# its end-to-end tests playing the Windows program too), the same suite built with
+# The test command, from nothing on Debian 12 or 13: installs what is missing, then runs every
+# test: the Windows build's tests under Wine, the optimised build (with each benchmark smoke-run
+# once, and its end-to-end tests playing the Windows program too), the same suite built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzz run over the engine, the
 # packaging checks, and the browser build (its engine and drawing tests under Node, the page in
 # Chromium).
+#
+# KLADUS_SKIP_CODE_STAGES=1 leaves out the stages that test the code rather than the system it
+# runs on (the house style, the sanitizer build and the fuzz run), for a second release's run
+# beside a whole one (scripts/test-in-root.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
 jobs=$(nproc)
 
-echo "== house style"
-git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+code_stages=true
+[ "${KLADUS_SKIP_CODE_STAGES:-0}" = 1 ] && code_stages=false
+
+if $code_stages; then
+  echo "== house style"
+  git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+fi
 
 echo "== Windows build, its tests under Wine"
 cmake --preset windows >/dev/null
@@ -23,13 +32,17 @@ cmake --preset release -DKLADUS_WINDOWS_BUILD="$PWD/build/windows" >/dev/null
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
 
-echo "== sanitizer build and tests"
-cmake --preset asan >/dev/null
-cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs"
+if $code_stages; then
+  echo "== sanitizer build and tests"
+  cmake --preset asan >/dev/null
+  cmake --build --preset asan -j "$jobs"
+  ctest --preset asan -j "$jobs"
 
-echo "== engine fuzzer, ${KLADUS_FUZZ_SECONDS:-60} s"
-bash scripts/fuzz.sh "${KLADUS_FUZZ_SECONDS:-60}"
+  echo "== engine fuzzer, ${KLADUS_FUZZ_SECONDS:-60} s"
+  bash scripts/fuzz.sh "${KLADUS_FUZZ_SECONDS:-60}"
+else
+  echo "== the house style, sanitizer build and fuzz run left out (KLADUS_SKIP_CODE_STAGES=1)"
+fi
 
 echo "== packaging"
 bash scripts/check-packaging.sh build/release

@@ -8,6 +8,7 @@
 #include <X11/keysym.h>
 #include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -25,6 +26,23 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+
+// The major version of the Orca installed, 0 if it says none.
+int OrcaVersion() {
+    static const int version = [] {
+        std::string said;
+        if (FILE* out = popen("orca --version 2>/dev/null", "r")) {
+            char buffer[256];
+            while (fgets(buffer, sizeof buffer, out)) said += buffer;
+            pclose(out);
+        }
+        std::smatch number;
+        return std::regex_search(said, number, std::regex("Orca version (\\d+)"))
+                   ? std::stoi(number[1])
+                   : 0;
+    }();
+    return version;
+}
 
 // A home of the reader's own: its settings, speech-dispatcher's and ALSA's, none of the user's.
 class TPrivateHome {
@@ -120,6 +138,16 @@ public:
         return found;
     }
 
+    // As Says, the utterance it was last found saying included: Orca 43 says a notification's
+    // details apart from its title, Orca 48 after it in the same utterance.
+    bool SaysWithOrAfter(const std::string& What, std::chrono::milliseconds Bound) {
+        {
+            std::lock_guard<std::mutex> lock(Guard);
+            if (Heard > 0) --Heard;
+        }
+        return Says(What, Bound);
+    }
+
     // How often Orca has said something that What matches.
     int TimesSaid(const std::string& What) {
         const std::regex pattern(What);
@@ -178,9 +206,17 @@ private:
                     if (LastLines.size() > 20) LastLines.pop_front();
                     continue;
                 }
-                // The text, without the quote that closes it and the voice that follows.
+                // The text, without the quote that closes it and the voice that follows (Orca 48
+                // writes the voice as a dictionary, quotes and all).
                 const std::string text = line.substr(said + speech.size());
-                Spoken.push_back(text.substr(0, text.rfind('\'')));
+                const std::size_t voice = text.find("' {'");
+                std::string spoken =
+                    text.substr(0, voice != std::string::npos ? voice : text.rfind('\''));
+                // Orca 48 says a notification's role apart from what it tells; Orca 43 with it.
+                if (!Spoken.empty() && Spoken.back() == "notification")
+                    Spoken.back() += " " + spoken;
+                else
+                    Spoken.push_back(std::move(spoken));
                 Changed.notify_all();
             }
         }
@@ -262,10 +298,13 @@ std::unique_ptr<TProgram> SpokenGameTest::Manager;
 TEST_F(SpokenGameTest, TellsTheWholeStateOnFocusAndOnRequest) {
     // The bounds are only for a reader that never answers: each step waits on what Orca logs, as
     // a loaded machine may take seconds over each (Qt holds each key until the reader has seen
-    // it, and a slow answer can hold it longer, or lose it).
-    EXPECT_TRUE(
-        Reader->Says("^Falling-block puzzle\\. Score: 0\\. Lines: 0\\. Level: 1\\. Next: \\w", 30s))
-        << Reader->Said();
+    // it, and a slow answer can hold it longer, or lose it). Orca 48 names a frame alone when it
+    // gets the focus; Orca 43 reads its description too.
+    if (OrcaVersion() < 48) {
+        EXPECT_TRUE(Reader->Says(
+            "^Falling-block puzzle\\. Score: 0\\. Lines: 0\\. Level: 1\\. Next: \\w", 30s))
+            << Reader->Said();
+    }
     // A drop, and Orca hears the score it made; the key again only if it was lost on its way.
     bool landed = false;
     for (int drop = 0; drop < 3 && !landed; ++drop) {
@@ -290,14 +329,15 @@ TEST_F(SpokenGameTest, SpeaksTheEndOfTheGameItsHintAndTheNewGameUnasked) {
     for (int drop = 0; drop < 60 && Reader->TimesSaid("^notification GAME OVER") == endsBefore;
          ++drop)
         Press(XK_space);
-    ASSERT_TRUE(Reader->Says("^notification GAME OVER\\.", 10s)) << Reader->Said();
-    EXPECT_TRUE(Reader->Says("^Press enter or click mouse for new game\\.", 5s)) << Reader->Said();
+    ASSERT_TRUE(Reader->Says("^notification GAME OVER\\b", 10s)) << Reader->Said();
+    EXPECT_TRUE(Reader->SaysWithOrAfter("Press enter or click mouse for new game", 5s))
+        << Reader->Said();
 
     // Enter again only if the first was lost on its way through the reader (see above).
     bool started = false;
     for (int ask = 0; ask < 3 && !started; ++ask) {
         Press(XK_Return);
-        started = Reader->Says("^notification New game\\.", 5s);
+        started = Reader->Says("^notification New game\\b", 5s);
     }
     EXPECT_TRUE(started) << Reader->Said();
     EXPECT_EQ(Reader->TimesSaid("^notification GAME OVER"), endsBefore + 1)

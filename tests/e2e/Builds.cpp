@@ -36,10 +36,13 @@ std::string LinuxProgram() {
 
 TGameLauncher::TGameLauncher(TBuild Build, const std::string& DisplayName, int Percent)
     : Build(Build), DisplayName(DisplayName), Percent(Percent) {
+    // Wine 10 takes the screen's density in when its server starts, so the server that set it
+    // makes way for one that reads it.
     if (Build == TBuild::Windows)
         Wine(DisplayName, "wineserver -k; wineserver -w; wineserver -p && \"$WINE\" reg add "
                           "\"HKCU\\Control Panel\\Desktop\" /v LogPixels /t REG_DWORD /d " +
-                              std::to_string(96 * Percent / 100) + " /f");
+                              std::to_string(96 * Percent / 100) +
+                              " /f; wineserver -k; wineserver -w; wineserver -p");
 }
 
 TGameLauncher::~TGameLauncher() {

@@ -68,11 +68,13 @@ protected:
     // How far beyond the window manager's frame the window's own outer rectangle may reach.
     // The Linux build reads the frame off the X server. Under Wine a program's outer rectangle is
     // Wine's frame, of Windows' sizes (a 3-pixel border, a caption of the screen's density),
-    // drawn by no one: openbox draws its own, a 1-pixel border and a 20-pixel title bar.
+    // drawn by no one: openbox draws its own, a 1-pixel border and a 20-pixel title bar. Wine's
+    // caption reaches above openbox's by 3 pixels at scale 1 and 23 at scale 2 under Wine 8, by
+    // 9 and 34 under Wine 10.
     QMargins Slack() const {
         if (GetParam().Build == TBuild::Linux) return {};
         const int f = GetParam().Factor;
-        return {3, 3 + 20 * (f - 1), 3, 3};
+        return {3, 9 + 25 * (f - 1), 3, 3};
     }
     // Whether the pointer is held inside Rect, whichever way it is pushed: it reaches Rect's
     // corners and goes no further than the slack beyond them.

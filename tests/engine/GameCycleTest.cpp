@@ -2,6 +2,7 @@
 #include "Exception.h"
 #include "Sleep.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 

@@ -371,9 +371,16 @@ public:
     bool Started = false;
     static constexpr int Width = 1200, Height = 1000;
 
-    std::unique_ptr<TChild> StartGame() {
-        return std::make_unique<TChild>(Session.As(Quoted(Session.Install(KLADUS_PROGRAM_PATH)),
-                                                   Session.Display() + " QT_QPA_PLATFORM=wayland"));
+    // Traced, the game writes its Wayland requests and events to Trace().
+    std::unique_ptr<TChild> StartGame(bool Traced = false) {
+        return std::make_unique<TChild>(Session.As(
+            Quoted(Session.Install(KLADUS_PROGRAM_PATH)) +
+                (Traced ? " 2>" + Session.Path() + "/game.trace" : std::string()),
+            Session.Display() + " QT_QPA_PLATFORM=wayland" + (Traced ? " WAYLAND_DEBUG=1" : "")));
+    }
+    QString Trace() const {
+        QFile file(QString::fromStdString(Session.Path() + "/game.trace"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
     QImage Screen() const {
         return Grab(Server.Connection(), RootWindowOf(Server.Connection()),
@@ -434,7 +441,7 @@ protected:
             },
             std::chrono::seconds(20)))
             << "no desktop";
-        Game = Weston.StartGame();
+        Game = Weston.StartGame(true);
         ASSERT_TRUE(
             Eventually([&] { return Window().height() > CaptionHeight; }, std::chrono::seconds(20)))
             << "no window";
@@ -500,7 +507,8 @@ TEST_F(WestonDesktop, DraggedByItsTitleBarTheWindowMoves) {
     MovePointerTo(Weston.X(), before.left() + 150, before.top() + 9);
     PressButton(Weston.X(), 1, true);
     // The window asks weston to move it once it has heard of the press; the drag starts then.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(Eventually([&] { return Weston.Trace().contains(".move("); }))
+        << "the window asked weston for no move";
     for (int step = 1; step <= 10; ++step) {
         MovePointerTo(Weston.X(), before.left() + 150 + 10 * step, before.top() + 9 + 5 * step);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -580,12 +588,14 @@ protected:
     }
     // Where the pointer last was on the window, as mutter told the game.
     QPoint PointerAt() const {
-        const auto told = Last(R"(wl_pointer@\d+\.(?:enter\(\d+, wl_surface@\d+|motion\(\d+), )"
-                               R"(([\d.]+), ([\d.]+)\))");
+        // Objects are wl_pointer@5 in libwayland 1.21's traces, wl_pointer#5 in 1.23's.
+        const auto told =
+            Last(R"(wl_pointer[@#]\d+\.(?:enter\(\d+, wl_surface[@#]\d+|motion\(\d+), )"
+                 R"(([\d.]+), ([\d.]+)\))");
         return {int(told.captured(1).toDouble()), int(told.captured(2).toDouble())};
     }
     bool PointerInside() const {
-        const auto told = Last(R"(wl_pointer@\d+\.(enter|leave)\()");
+        const auto told = Last(R"(wl_pointer[@#]\d+\.(enter|leave)\()");
         return told.captured(1) == "enter";
     }
     // Sweeps the pointer over the screen, row by row from its top-left corner, until it is on
@@ -661,28 +671,42 @@ TEST(KWinSession, WindowKeepsItsSizeUnderFullScreenAndMaximiseRequests) {
                          0)
             .size();
     };
-    // The window, and above it kwin's title bar where kwin has a decoration to draw (Breeze's,
-    // with no side borders, on a KDE desktop).
-    QSize first;
+    // The size the game last told kwin its window has, and what it said of full screen.
+    auto told = [&] {
+        QFile file(QString::fromStdString(trace));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    auto toldSize = [&] {
+        QRegularExpressionMatch last;
+        for (const QRegularExpressionMatch& match :
+             QRegularExpression(R"(set_window_geometry\(0, 0, (\d+), (\d+)\))").globalMatch(told()))
+            last = match;
+        return QSize(last.captured(1).toInt(), last.captured(2).toInt());
+    };
+    // The window as kwin shows it, with the title bar its decoration draws above it (Breeze, as a
+    // KDE desktop has it), once two looks agree.
+    QSize framed;
     ASSERT_TRUE(Eventually(
         [&] {
-            first = shown();
-            return first.width() == 377 && first.height() >= 502;
+            const QSize now = shown();
+            const bool settled = now == framed;
+            framed = now;
+            return settled && toldSize() == QSize(377, 502) && now.height() > 502;
         },
         std::chrono::seconds(20)))
-        << first.width() << " x " << first.height();
-    for (const char* request : {"workspace.activeClient.fullScreen = true;",
-                                "workspace.activeClient.setMaximize(true, true);"}) {
+        << framed.width() << " x " << framed.height();
+    // The active window is activeWindow to kwin 6, activeClient to kwin 5.
+    for (const char* request :
+         {"(workspace.activeWindow || workspace.activeClient).fullScreen = true;",
+          "(workspace.activeWindow || workspace.activeClient).setMaximize(true, true);"}) {
         EXPECT_EQ(scripts.Ask(request), "done\n");
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         EXPECT_TRUE(game.Running()) << "the game ended after " << request;
-        EXPECT_TRUE(Eventually([&] { return shown() == first; }))
+        EXPECT_TRUE(Eventually([&] { return toldSize() == QSize(377, 502) && shown() == framed; }))
             << request << ": " << shown().width() << " x " << shown().height();
     }
     // Full screen was offered and refused, once; kwin maximises no window of one size.
-    QFile said(QString::fromStdString(trace));
-    ASSERT_TRUE(said.open(QIODevice::ReadOnly));
-    EXPECT_EQ(said.readAll().count(".unset_fullscreen()"), 1);
+    EXPECT_EQ(told().count(".unset_fullscreen()"), 1);
 }
 
 // Xwayland before version 23 has no XWAYLAND extension; the game knows it by its outputs' names.

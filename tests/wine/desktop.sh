@@ -38,9 +38,11 @@ start)
   export DISPLAY
   HOME=$state openbox </dev/null >/dev/null 2>&1 &
   echo $! >"$state/openbox.pid"
-  # At 96 dots per inch, whatever an end-to-end test at another density left in the registry.
+  # At 96 dots per inch, whatever an end-to-end test at another density left in the registry;
+  # Wine 10 takes the density in when its server starts, so that is started again.
   (wineserver -p && "$wine64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
-    /d 96 /f && "$wine64" wineboot) </dev/null >/dev/null 2>&1
+    /d 96 /f; wineserver -k; wineserver -w; wineserver -p && "$wine64" wineboot) \
+    </dev/null >/dev/null 2>&1
   echo "$DISPLAY" >"$state/display"
   ;;
 esac

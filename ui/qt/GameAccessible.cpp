@@ -124,10 +124,14 @@ void TKladusFormAccessible::Announce(const TGameFacts& Before, const TGameFacts&
     }
     TNotice notice = TNotice::Of(Before, Now);
     if (notice.Title.empty()) return;
-    // Shown anew for each one: a screen reader speaks a notification when it appears.
+    // Shown anew for each one: a screen reader speaks a notification when it appears. Orca 48
+    // keeps what it last read of an object until told it changed, and would repeat the last.
     Notice = std::move(notice);
-    QAccessibleEvent event(Labels[NoticeItem], QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&event);
+    for (QAccessible::Event kind :
+         {QAccessible::NameChanged, QAccessible::DescriptionChanged, QAccessible::ObjectShow}) {
+        QAccessibleEvent event(Labels[NoticeItem], kind);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TKladusFormAccessible::Install() {

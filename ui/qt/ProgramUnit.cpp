@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 // The pictures are compiled in: read from a file or resource, a picture makes Qt load every
@@ -34,6 +35,16 @@ QSize SizeOf(const TRect& Rect) {
 // The frame a window manager is likely to put around the window, in its own pixels, until it
 // tells the real one: a title bar and thin borders.
 const QMargins LikelyFrame(4, 30, 4, 4);
+
+// Qt 6.8 takes a whole screen's size as given and keeps it once the state is left, and sway 1.10
+// then keeps the window that large: once the state is gone, the window asks for its own size.
+void AskForOwnSize(QWidget& Window) {
+    QTimer::singleShot(0, &Window, [&Window] {
+        const bool whole = Window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+        if (!whole && Window.windowHandle() && Window.size() != Window.minimumSize())
+            Window.windowHandle()->resize(Window.minimumSize());
+    });
+}
 } // namespace
 
 TKladusForm::TKladusForm(QWidget* Parent)
@@ -212,8 +223,7 @@ void TKladusForm::showEvent(QShowEvent* Event) {
         PlacementWatched = true;
         // Queued, so that Qt has taken in the new geometry before the window compares with it.
         WatchPlacement(*windowHandle(), [this] {
-            QMetaObject::invokeMethod(
-                this, [this] { PlacementChanged(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &TKladusForm::PlacementChanged, Qt::QueuedConnection);
         });
         // On another screen the factor is chosen again, for that screen.
         connect(windowHandle(), &QWindow::screenChanged, this,
@@ -245,6 +255,7 @@ void TKladusForm::changeEvent(QEvent* Event) {
         if (!insisted) {
             SizeStateRefused.start();
             setWindowState(windowState() & ~wholeScreen);
+            AskForOwnSize(*this);
         } else if (windowState() & Qt::WindowFullScreen) {
             // Full screen, a title bar has no place.
             ShowCaption(false);
@@ -256,6 +267,8 @@ void TKladusForm::changeEvent(QEvent* Event) {
 }
 
 void TKladusForm::resizeEvent(QResizeEvent* Event) {
+    // The compositor's answer to a refused state may bring that state's size back.
+    if (SizeStateRefused.isValid() && SizeStateRefused.elapsed() < 1000) AskForOwnSize(*this);
     if (Caption) Caption->resize(width(), TCaptionBar::Height);
     QWidget* button = Form->SetupBtn;
     button->move(width() - ButtonRightMargin - button->width(),

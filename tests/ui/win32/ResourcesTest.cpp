@@ -55,6 +55,7 @@ TEST(Resources, VersionInformationNamesTheProduct) {
 
 TEST(Resources, ManifestDeclaresPerMonitorAwareness) {
     const std::string manifest = ResourceBytes(CREATEPROCESS_MANIFEST_RESOURCE_ID, RT_MANIFEST);
+    EXPECT_EQ(manifest.find('@'), std::string::npos) << "a placeholder left in: " << manifest;
     EXPECT_NE(manifest.find("<dpiAwareness"), std::string::npos) << manifest;
     EXPECT_NE(manifest.find("PerMonitorV2"), std::string::npos);
     EXPECT_NE(manifest.find("true/pm"), std::string::npos);
