@@ -9,25 +9,12 @@ into the page as PNG pictures, so that nothing is fetched.
 """
 import base64
 import html
-import re
 import struct
 import sys
 import xml.etree.ElementTree as ET
 import zlib
 
-
-def read_xpm(path):
-    rows = re.findall(r'"([^"]*)"', open(path, encoding="ascii").read())
-    width, height, count, per_pixel = (int(n) for n in rows[0].split()[:4])
-    colours = {}
-    for line in rows[1 : 1 + count]:
-        key, words = line[:per_pixel], line[per_pixel:].split()
-        value = words[words.index("c") + 1]
-        colours[key] = None if value.lower() == "none" else tuple(
-            int(value[i : i + 2], 16) for i in (1, 3, 5))
-    return width, height, [[colours[row[x : x + per_pixel]]
-                            for x in range(0, width * per_pixel, per_pixel)]
-                           for row in rows[1 + count : 1 + count + height]]
+from xpm import read_xpm
 
 
 def png_uri(pixels, left, width):
