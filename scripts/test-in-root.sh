@@ -82,6 +82,12 @@ EOF
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
 chmod +x "$root/usr/sbin/policy-rc.d"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The certificate authorities the host's administrator added (a network's own, which its
+# registries' proxies sign with) are trusted in the root as on the host.
+if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+  cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+  chroot "$root" update-ca-certificates >/dev/null
+fi
 
 bind /proc
 bind /sys
@@ -96,4 +102,5 @@ echo "== the test command on Debian $release ($(cat "$root/etc/debian_version"))
 run chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 CI=true \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   KLADUS_SKIP_CODE_STAGES="${KLADUS_SKIP_CODE_STAGES:-1}" \
+  NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt \
   bash -c 'cd /root/kladus && bash scripts/test.sh'
