@@ -27,8 +27,9 @@ void CentreOnScreen(QWidget& Window, const QMargins& Frame) {
     const QScreen* screen = Window.screen();
     if (!screen || !Window.windowHandle()) return;
     // In device pixels, then placed by the client area's own position, which a window manager
-    // takes as given, wherever Qt believes the frame to be.
-    const qreal scale = Window.devicePixelRatioF();
+    // takes as given, wherever Qt believes the frame to be. The screen's factor, not the window's:
+    // Qt 6.8 tells a window of its screen's new factor only at its next exposure.
+    const qreal scale = screen->devicePixelRatio();
     const QSize outer = (Window.size() * scale).grownBy(Frame);
     const QRect work(screen->availableGeometry().topLeft() * scale,
                      screen->availableGeometry().size() * scale);
