@@ -219,9 +219,10 @@ TEST_F(WindowsAccessibleTest, ADropIsToldOnceItLandsAndNotFrameByFrame) {
 }
 
 TEST_F(WindowsAccessibleTest, TellsTheEndWithItsHintAndANewGameOnceEach) {
-    // Once its UI Automation root has been asked for, as Narrator does, on a system without
-    // UI Automation's notifications (Wine's): the game plays on, and tells through the alert.
-    EXPECT_EQ(Log().rfind("ready notifications absent", 0), 0u) << Log();
+    // Once its UI Automation root has been asked for, as Narrator does, on a system with or
+    // without UI Automation's notifications (Wine 8 has none, Wine 10 has them): the game plays
+    // on, and tells through the alert.
+    EXPECT_EQ(Log().rfind("ready notifications ", 0), 0u) << Log();
     Tree();
     const std::string end = "GAME OVER\\. Press enter or click mouse for new game";
     for (int drop = 0; drop < 60 && Count("alert", Alert) == 0; ++drop) {
