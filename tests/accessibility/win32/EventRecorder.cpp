@@ -242,6 +242,9 @@ int main(int argc, char** argv) {
     const std::string mode = argv[1];
     Log = std::fopen(argv[2], "wb");
     if (!Log) return 1;
+    // Aware of the screen's density, as screen readers are: the system gives a program that is not
+    // its own places scaled down, while the game's objects tell theirs in the screen's pixels.
+    SetProcessDPIAware();
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     const int status = mode == "events" ? Record() : mode == "tree" ? WriteTree() : 1;
     CoUninitialize();
