@@ -306,10 +306,12 @@ TEST_F(SpokenGameTest, TellsTheWholeStateOnFocusAndOnRequest) {
             << Reader->Said();
     }
     // A drop, and Orca hears the score it made; the key again only if it was lost on its way.
+    // Orca 43 logs the label as "[label | Score: 5]"; Orca 48 as "[label: 'Score: 0']", its name
+    // as it last read it, and the new one among the event's details after it.
     bool landed = false;
     for (int drop = 0; drop < 3 && !landed; ++drop) {
         Press(XK_space);
-        landed = Reader->Logs("accessible-name for \\[label \\| Score: [1-9]", 20s);
+        landed = Reader->Logs("accessible-name for \\[label.*Score: [1-9]", 20s);
     }
     ASSERT_TRUE(landed) << Reader->Said();
     // Where-am-I, on the desktop layout's keypad: the state as it is now.
