@@ -504,7 +504,12 @@ TEST_F(WestonDesktop, CloseButtonEndsTheGameWithStatusZero) {
 
 TEST_F(WestonDesktop, DraggedByItsTitleBarTheWindowMoves) {
     const QRect before = Window();
+    // Pressed only once weston has told the window the pointer is over its title bar, as a hand
+    // presses after its move: the window starts a move for a press on its title bar alone.
+    const qsizetype motions = Weston.Trace().count(".motion(");
     MovePointerTo(Weston.X(), before.left() + 150, before.top() + 9);
+    ASSERT_TRUE(Eventually([&] { return Weston.Trace().count(".motion(") > motions; }))
+        << "weston told the window nothing of the pointer";
     PressButton(Weston.X(), 1, true);
     // The window asks weston to move it once it has heard of the press; the drag starts then.
     ASSERT_TRUE(Eventually([&] { return Weston.Trace().contains(".move("); }))
