@@ -504,12 +504,18 @@ TEST_F(WestonDesktop, CloseButtonEndsTheGameWithStatusZero) {
 
 TEST_F(WestonDesktop, DraggedByItsTitleBarTheWindowMoves) {
     const QRect before = Window();
-    // Pressed only once weston has told the window the pointer is over its title bar, as a hand
-    // presses after its move: the window starts a move for a press on its title bar alone.
+    // Pressed once weston has told the window of the pointer moving over its title bar, as a hand
+    // presses after its move: weston places a new window anywhere, so the pointer may come into
+    // it only here, which weston tells as an entry alone, and the title bar was seen to start no
+    // move on a press after an entry alone. The pointer is moved a pixel to and fro until weston
+    // tells a motion, and pressed where the drag starts.
     const qsizetype motions = Weston.Trace().count(".motion(");
-    MovePointerTo(Weston.X(), before.left() + 150, before.top() + 9);
-    ASSERT_TRUE(Eventually([&] { return Weston.Trace().count(".motion(") > motions; }))
-        << "weston told the window nothing of the pointer";
+    int step = 0;
+    ASSERT_TRUE(Eventually([&] {
+        const bool aside = ++step % 2;
+        MovePointerTo(Weston.X(), before.left() + 150, before.top() + 9 + aside);
+        return !aside && Weston.Trace().count(".motion(") > motions;
+    })) << "weston told the window nothing of the pointer";
     PressButton(Weston.X(), 1, true);
     // The window asks weston to move it once it has heard of the press; the drag starts then.
     ASSERT_TRUE(Eventually([&] { return Weston.Trace().contains(".move("); }))
