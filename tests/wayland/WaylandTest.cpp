@@ -706,10 +706,14 @@ TEST(KWinSession, WindowKeepsItsSizeUnderFullScreenAndMaximiseRequests) {
         },
         std::chrono::seconds(20)))
         << framed.width() << " x " << framed.height();
-    // The active window is activeWindow to kwin 6, activeClient to kwin 5.
-    for (const char* request :
-         {"(workspace.activeWindow || workspace.activeClient).fullScreen = true;",
-          "(workspace.activeWindow || workspace.activeClient).setMaximize(true, true);"}) {
+    // The game's window by its caption, active yet or not (kwin may activate it later on a loaded
+    // machine); the windows are windowList() to kwin 6, clientList() to kwin 5.
+    const std::string window =
+        std::string("(workspace.windowList ? workspace.windowList() : workspace.clientList())"
+                    ".filter(w => w.caption == \"") +
+        Title + "\")[0]";
+    for (const std::string& request :
+         {window + ".fullScreen = true;", window + ".setMaximize(true, true);"}) {
         EXPECT_EQ(scripts.Ask(request), "done\n");
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         EXPECT_TRUE(game.Running()) << "the game ended after " << request;
