@@ -29,7 +29,7 @@ windows-dist: windows-build
 	@ls build/windows/dist
 
 # The browser build: build/web/kladus.html with its script and wasm, static files to put on any
-# web server; its tests under Node and in Chromium.
+# web server (its tests run in the test command).
 web:
 	@bash scripts/install-deps.sh test
 	@cmake --preset web >/dev/null
