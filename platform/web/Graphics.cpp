@@ -143,7 +143,7 @@ void DrawRows(TCanvas::TDevice& Target, int Y1, int Y2, const TSpan* Spans, int 
     }
 }
 
-void Flush() {
+void Flush() noexcept {
     if (!Batch.Count) return;
     TCanvas::TDevice& target = *Batch.Target;
     const int count = Batch.Count;
@@ -348,9 +348,9 @@ void TCanvas::PatBltWhiteness(int X, int Y, int Width, int Height) {
     if (FDevice) Fill(*FDevice, X, Y, X + Width, Y + Height, clWhite);
 }
 
-void TCanvas::SetPixel(int X, int Y, TColor Color) {
+void TCanvas::SetPixel(int X, int Y, TColor Color) noexcept {
     if (!FDevice || X < 0 || Y < 0 || X >= FDevice->Width || Y >= FDevice->Height) return;
-    Flush();
+    if (Batch.Count) Flush();
     FDevice->LikeAboveKnown = false;
     FDevice->Pixels[static_cast<size_t>(Y) * FDevice->Width + X] = PixelOf(Color);
 }

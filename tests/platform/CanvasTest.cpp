@@ -74,11 +74,10 @@ public:
     }
     void Rectangle(int X1, int Y1, int X2, int Y2, TColor Pen, const TBrush& Brush) {
         for (int y = Y1; y < Y2; ++y)
-            for (int x = X1; x < X2; ++x)
-                if (x == X1 || y == Y1 || x == X2 - 1 || y == Y2 - 1)
-                    Put(x, y, Pen);
-                else if (Brush.Style == bsSolid)
-                    Put(x, y, Brush.Color);
+            for (int x = X1; x < X2; ++x) {
+                const bool edge = x == X1 || y == Y1 || x == X2 - 1 || y == Y2 - 1;
+                if (edge || Brush.Style == bsSolid) Put(x, y, edge ? Pen : Brush.Color);
+            }
     }
     bool Shows(const TBitmap& Image) const { return TModel(Image).Pixels == Pixels; }
 
@@ -153,7 +152,9 @@ TEST(Canvas, OverlappingDrawingsShowTheLastOneAtEachPixel) {
             break;
         }
         }
-        if (step % 250 == 249) ASSERT_TRUE(model.Shows(frame)) << "after step " << step;
+        if (step % 250 == 249) {
+            ASSERT_TRUE(model.Shows(frame)) << "after step " << step;
+        }
     }
 }
 
