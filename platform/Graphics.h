@@ -57,7 +57,9 @@ public:
     void TextOut(int X, int Y, const std::string& Text);
     // Fills a rectangle with white, whatever pen and brush say.
     void PatBltWhiteness(int X, int Y, int Width, int Height);
-    void SetPixel(int X, int Y, TColor Color);
+    // It never throws: a backdrop is speckled a pixel at a time, and the browser build pays for a
+    // call that may throw with a trip through JavaScript.
+    void SetPixel(int X, int Y, TColor Color) noexcept;
     // Copies a whole image with its top-left at X, Y.
     virtual void Draw(int X, int Y, const TBitmap& Graphic);
 

@@ -28,7 +28,7 @@ void Randomize() {
     SetRandSeed(static_cast<std::uint32_t>(ticks ^ (ticks >> 32)));
 }
 
-int Random(int n) {
+int Random(int n) noexcept {
     // The reduction to 0 .. n - 1 is written out, not left to std::uniform_int_distribution, whose
     // method each standard library chooses: a seed gives the same game on every system. This is
     // the method libstdc++ uses for a 32-bit engine (Lemire's, a multiplication with a rare

@@ -8,7 +8,7 @@
 void Randomize();
 
 // A uniform integer from 0 to n - 1; n must be at least 1.
-int Random(int n);
+int Random(int n) noexcept;
 
 // Reseeds the source, so that a game can be replayed from a known seed.
 void SetRandSeed(std::uint32_t Seed);

@@ -11,7 +11,7 @@ TCanvas::~TCanvas() = default;
 void TCanvas::Rectangle(int, int, int, int) {}
 void TCanvas::TextOut(int, int, const std::string&) {}
 void TCanvas::PatBltWhiteness(int, int, int, int) {}
-void TCanvas::SetPixel(int, int, TColor) {}
+void TCanvas::SetPixel(int, int, TColor) noexcept {}
 void TCanvas::Draw(int, int, const TBitmap&) {}
 
 TBitmap::TBitmap(int Width, int Height) : FWidth(Width), FHeight(Height) {}

@@ -108,7 +108,7 @@ void TCanvas::PatBltWhiteness(int X, int Y, int Width, int Height) {
     if (FDevice) Fill(FDevice->Image, X, Y, X + Width, Y + Height, clWhite);
 }
 
-void TCanvas::SetPixel(int X, int Y, TColor Color) {
+void TCanvas::SetPixel(int X, int Y, TColor Color) noexcept {
     if (!FDevice || !FDevice->Image.valid(X, Y)) return;
     reinterpret_cast<QRgb*>(FDevice->Image.scanLine(Y))[X] = Opaque(Color);
 }

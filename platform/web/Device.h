@@ -11,6 +11,9 @@
 // is, with no conversion.
 struct TCanvas::TDevice {
     TDevice(int Width, int Height);
+    ~TDevice();
+    TDevice(const TDevice&) = delete;
+    TDevice& operator=(const TDevice&) = delete;
 
     // A text as drawn once with a font and brush: its pixels, 0 where neither ink nor box is,
     // with a margin for glyphs that reach outside their cell.
@@ -27,6 +30,11 @@ struct TCanvas::TDevice {
     // A frame writes the same few texts again and again; rasterising them each time would cost
     // more than the rest of the frame.
     std::vector<TInk> Inks;
+    // For each row, whether it equals the row above: a batch of copies repeats such a row from
+    // the frame's row above instead of copying each piece of it again. Made when first asked for
+    // after a change.
+    std::vector<std::uint8_t> LikeAbove;
+    bool LikeAboveKnown = false;
 };
 
 // A colour as a pixel of the image data, and back.

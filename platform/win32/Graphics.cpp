@@ -250,7 +250,7 @@ void TCanvas::PatBltWhiteness(int X, int Y, int Width, int Height) {
     Drawn(*FDevice);
 }
 
-void TCanvas::SetPixel(int X, int Y, TColor Color) {
+void TCanvas::SetPixel(int X, int Y, TColor Color) noexcept {
     if (!FDevice) return;
     ::SetPixel(FDevice->Dc, X, Y, ColorRefOf(Color));
     Drawn(*FDevice);

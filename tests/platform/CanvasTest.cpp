@@ -2,10 +2,12 @@
 #include "Pixels.h"
 
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,135 @@ TEST(Canvas, DrawIsClippedAtEveryEdge) {
     EXPECT_EQ(At(target, 5, 5), clBlue);
     EXPECT_EQ(At(target, 1, 1), clWhite);
     EXPECT_EQ(At(target, 2, 5), clWhite);
+}
+
+// Copies, fills and rectangles over each other, as a frame lays cells over a backdrop and fills
+// beside them: each pixel is the last drawing's that covers it, whatever a system batches.
+class TModel {
+public:
+    TModel(int Width, int Height) : Width(Width), Height(Height), Pixels(Width * Height, clWhite) {}
+    explicit TModel(const TBitmap& Image) : TModel(Image.Width(), Image.Height()) {
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x) Pixels[y * Width + x] = Image.Pixel(x, y);
+    }
+    void Put(int X, int Y, TColor Color) {
+        if (X >= 0 && Y >= 0 && X < Width && Y < Height) Pixels[Y * Width + X] = Color;
+    }
+    void Draw(int X, int Y, const TModel& Image) {
+        for (int y = 0; y < Image.Height; ++y)
+            for (int x = 0; x < Image.Width; ++x)
+                Put(X + x, Y + y, Image.Pixels[y * Image.Width + x]);
+    }
+    void Rectangle(int X1, int Y1, int X2, int Y2, TColor Pen, const TBrush& Brush) {
+        for (int y = Y1; y < Y2; ++y)
+            for (int x = X1; x < X2; ++x) {
+                const bool edge = x == X1 || y == Y1 || x == X2 - 1 || y == Y2 - 1;
+                if (edge || Brush.Style == bsSolid) Put(x, y, edge ? Pen : Brush.Color);
+            }
+    }
+    bool Shows(const TBitmap& Image) const { return TModel(Image).Pixels == Pixels; }
+
+    int Width, Height;
+    std::vector<TColor> Pixels;
+};
+
+// A cell as the game makes it (rows that repeat), a speckled strip (no row like another) and a
+// single row.
+struct TSource {
+    std::unique_ptr<TBitmap> Image;
+    TModel Model;
+};
+
+std::vector<TSource> Sources() {
+    std::vector<TSource> sources;
+    auto cell = std::make_unique<TBitmap>(26, 26);
+    cell->Canvas().Pen.Color = clBlack;
+    cell->Canvas().Brush = {clLime, bsSolid};
+    cell->Canvas().Rectangle(0, 0, 26, 26);
+    cell->Canvas().Rectangle(2, 2, 24, 24);
+    auto strip = std::make_unique<TBitmap>(40, 30);
+    for (int i = 0; i < 400; ++i)
+        strip->Canvas().SetPixel(i * 7 % 40, i * 13 % 30, StandardColors[i % 16]);
+    auto row = std::make_unique<TBitmap>(60, 1);
+    row->Canvas().PatBltWhiteness(0, 0, 30, 1);
+    row->Canvas().SetPixel(30, 0, clRed);
+    for (auto* image : {&cell, &strip, &row}) {
+        TModel model(**image);
+        sources.push_back({std::move(*image), std::move(model)});
+    }
+    return sources;
+}
+
+TEST(Canvas, OverlappingDrawingsShowTheLastOneAtEachPixel) {
+    std::vector<TSource> sources = Sources();
+    TBitmap frame(120, 90);
+    TModel model(frame);
+    TCanvas& canvas = frame.Canvas();
+    std::uint32_t roll = 12345;
+    const auto next = [&roll](int Range) {
+        roll = roll * 1664525u + 1013904223u;
+        return static_cast<int>((roll >> 8) % static_cast<std::uint32_t>(Range));
+    };
+    for (int step = 0; step < 2000; ++step) {
+        const int x = next(150) - 15, y = next(120) - 15;
+        switch (next(10)) {
+        case 0: {
+            const int w = next(60), h = next(40);
+            canvas.PatBltWhiteness(x, y, w, h);
+            model.Rectangle(x, y, x + w, y + h, clWhite, {clWhite, bsSolid});
+            break;
+        }
+        case 1: {
+            const int w = next(30), h = next(30);
+            canvas.Pen.Color = StandardColors[next(16)];
+            canvas.Brush = {StandardColors[next(16)], next(2) ? bsSolid : bsClear};
+            canvas.Rectangle(x, y, x + w, y + h);
+            model.Rectangle(x, y, x + w, y + h, canvas.Pen.Color, canvas.Brush);
+            break;
+        }
+        case 2: {
+            // A look between drawings finds every drawing before it done.
+            const int px = next(120), py = next(90);
+            ASSERT_EQ(frame.Pixel(px, py), model.Pixels[py * 120 + px]) << "at step " << step;
+            break;
+        }
+        default: {
+            const TSource& source = sources[next(static_cast<int>(sources.size()))];
+            canvas.Draw(x, y, *source.Image);
+            model.Draw(x, y, source.Model);
+            break;
+        }
+        }
+        if (step % 250 == 249) {
+            ASSERT_TRUE(model.Shows(frame)) << "after step " << step;
+        }
+    }
+}
+
+// A copy shows its source as it was when drawn: changed, destroyed or copied on afterwards.
+TEST(Canvas, CopyShowsItsSourceAsItWasWhenDrawn) {
+    std::vector<TSource> sources = Sources();
+    TBitmap& cell = *sources[0].Image;
+    TBitmap frame(80, 40), copy(80, 40);
+    TModel model(frame);
+    frame.Canvas().Draw(0, 0, cell);
+    model.Draw(0, 0, sources[0].Model);
+    cell.Canvas().Brush = {clRed, bsSolid};
+    cell.Canvas().Rectangle(4, 4, 20, 20);
+    frame.Canvas().Draw(30, 5, cell);
+    model.Draw(30, 5, TModel(cell));
+    {
+        TBitmap passing(10, 10);
+        passing.Canvas().Brush = {clBlue, bsSolid};
+        passing.Canvas().Rectangle(0, 0, 10, 10);
+        frame.Canvas().Draw(60, 20, passing);
+        model.Draw(60, 20, TModel(passing));
+    }
+    copy.Canvas().Draw(0, 0, frame);
+    frame.Canvas().Draw(-5, -5, cell);
+    EXPECT_TRUE(model.Shows(copy)) << "the frame as it was when copied";
+    model.Draw(-5, -5, TModel(cell));
+    EXPECT_TRUE(model.Shows(frame));
 }
 
 // Texts drawn again come from what the canvas kept of their first drawing: every change of look,

@@ -11,8 +11,8 @@ const puppeteer = require('puppeteer-core');
 const Types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm'};
 
 // Serves Folder on 127.0.0.1 at a free port, and Pages (a name and its HTML) beside it; counts
-// the bytes each path sent.
-async function serve(Folder, Pages = {}) {
+// the bytes each path sent. WasmType stands in for a server that calls wasm otherwise.
+async function serve(Folder, Pages = {}, {wasmType = Types['.wasm']} = {}) {
   const sent = {}, asked = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '');
@@ -28,7 +28,8 @@ async function serve(Folder, Pages = {}) {
     }
     const body = fs.readFileSync(file);
     sent[name] = (sent[name] || 0) + body.length;
-    response.writeHead(200, {'Content-Type': Types[path.extname(file)] || 'application/octet-stream',
+    const type = path.extname(file) === '.wasm' ? wasmType : Types[path.extname(file)];
+    response.writeHead(200, {'Content-Type': type || 'application/octet-stream',
                              'Cache-Control': 'no-store'}).end(body);
   });
   await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));

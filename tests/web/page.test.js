@@ -109,6 +109,18 @@ describe('the first frame', () => {
     assert.deepEqual([...new Set(server.asked)].sort(), ['kladus.html', 'kladus.js', 'kladus.wasm']);
     assert.deepEqual(page.requests.filter(url => !url.startsWith(server.url) && !url.startsWith('data:')), []);
   });
+
+  it('comes from a server that does not send the wasm as application/wasm', async () => {
+    const plain = await h.serve(h.BuildFolder, {}, {wasmType: 'application/octet-stream'});
+    try {
+      const elsewhere = await h.openGame(browser, plain.url);
+      assert.ok(h.coloured(await h.frameOf(elsewhere), ...Falling), 'a figure enters');
+      assert.deepEqual(elsewhere.errors, []);
+      await elsewhere.close();
+    } finally {
+      plain.close();
+    }
+  });
 });
 
 describe('keys', () => {
