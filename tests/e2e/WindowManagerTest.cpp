@@ -39,7 +39,12 @@ protected:
         Window = 0;
         Game = Launcher->Start();
         ASSERT_TRUE(Eventually([&] { return (Window = FindWindow(X(), GameCaption)) != 0; },
-                               std::chrono::seconds(30)));
+                               std::chrono::seconds(30)))
+            << [&] {
+                   const int status = Game->WaitForExit(std::chrono::milliseconds(0));
+                   return status == -1 ? std::string("the game runs, with no window of its caption")
+                                       : "the game ended with status " + std::to_string(status);
+               }();
         // Framed, and the frame told: the title bar lies above the client area.
         ASSERT_TRUE(Eventually([&] { return Frame().top() < Client().top(); }));
         // Within the rounding of a centre at scale 2; Wine centres the frame it believes in.
