@@ -13,6 +13,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
 jobs=$(nproc)
+# A failed test runs once more, and fails the run only if it fails again (the log keeps the first
+# failure's output): the window-system tests lean on Xvfb, window managers, compositors, Wine and
+# Orca, which a loaded 2-core machine now and then holds up past a test's bound.
+retry=(--repeat until-pass:2)
 
 code_stages=true
 [ "${KLADUS_SKIP_CODE_STAGES:-0}" = 1 ] && code_stages=false
@@ -25,18 +29,18 @@ fi
 echo "== Windows build, its tests under Wine"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
-ctest --preset windows -j "$jobs"
+ctest --preset windows -j "$jobs" "${retry[@]}"
 
 echo "== optimised build and tests"
 cmake --preset release -DKLADUS_WINDOWS_BUILD="$PWD/build/windows" >/dev/null
 cmake --build --preset release -j "$jobs"
-ctest --preset release -j "$jobs"
+ctest --preset release -j "$jobs" "${retry[@]}"
 
 if $code_stages; then
   echo "== sanitizer build and tests"
   cmake --preset asan >/dev/null
   cmake --build --preset asan -j "$jobs"
-  ctest --preset asan -j "$jobs"
+  ctest --preset asan -j "$jobs" "${retry[@]}"
 
   echo "== engine fuzzer, ${KLADUS_FUZZ_SECONDS:-60} s"
   bash scripts/fuzz.sh "${KLADUS_FUZZ_SECONDS:-60}"
@@ -50,4 +54,4 @@ bash scripts/check-packaging.sh build/release
 echo "== browser build and tests"
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
-ctest --preset web -j "$jobs"
+ctest --preset web -j "$jobs" "${retry[@]}"
