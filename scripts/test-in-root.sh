@@ -4,10 +4,9 @@
 # clone of this tree's HEAD, then scripts/test.sh inside, as root. Every mount is undone and the
 # root deleted on every way out, an interrupt included. Needs root (debootstrap, mount, chroot).
 #
-# The root runs the stages that test the system (every build, window-system and packaging test)
-# and leaves out those that test the code alone (KLADUS_SKIP_CODE_STAGES, see scripts/test.sh),
-# which the host's run covers. KLADUS_MIRROR names another Debian mirror; KLADUS_ROOT_DIR the
-# folder the root is made in (default /var/tmp; it needs about 10 GB).
+# The root runs the whole test command, every stage of it; KLADUS_SKIP_CODE_STAGES=1, set by
+# whoever runs this, is passed on (see scripts/test.sh). KLADUS_MIRROR names another Debian
+# mirror; KLADUS_ROOT_DIR the folder the root is made in (default /var/tmp; it needs about 10 GB).
 set -euo pipefail
 release=${1:-trixie}
 src=$(cd "$(dirname "$0")/.." && pwd)
@@ -101,6 +100,6 @@ echo "== the test command on Debian $release ($(cat "$root/etc/debian_version"))
 # The root is a machine of its own, so the package checks install and remove the package there.
 run chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 CI=true \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-  KLADUS_SKIP_CODE_STAGES="${KLADUS_SKIP_CODE_STAGES:-1}" \
+  KLADUS_SKIP_CODE_STAGES="${KLADUS_SKIP_CODE_STAGES:-0}" \
   NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt \
   bash -c 'cd /root/kladus && bash scripts/test.sh'

@@ -7,8 +7,8 @@
 # Chromium).
 #
 # KLADUS_SKIP_CODE_STAGES=1 leaves out the stages that test the code rather than the system it
-# runs on (the house style, the sanitizer build and the fuzz run), for a second release's run
-# beside a whole one (scripts/test-in-root.sh).
+# runs on (the house style, the sanitizer build and the fuzz run), for a quicker run of one's own;
+# the test command itself, CI's included, runs them all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
@@ -22,7 +22,9 @@ code_stages=true
 [ "${KLADUS_SKIP_CODE_STAGES:-0}" = 1 ] && code_stages=false
 
 if $code_stages; then
-  echo "== house style"
+  # The release's own clang-format: 14 on Debian 12, 19 on Debian 13 (.clang-format keeps them
+  # alike).
+  echo "== house style, clang-format $(clang-format --version | grep -oE '[0-9]+\.[0-9.]+' | head -n 1)"
   git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 fi
 

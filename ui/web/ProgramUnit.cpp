@@ -61,13 +61,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kladus_setup_pressed(void* Form) {
 }
 
 EM_JS(void, kladus_listen, (void* Form), {
-    var window_ = document.getElementById('kladus-window');
-    window_.addEventListener(
-        'contextmenu', function(event) { event.preventDefault(); });
+    // Named rather than written in the calls: clang-format 14 and 19 break a function written
+    // among a call's arguments differently.
+    var noMenu = function(event) {
+        event.preventDefault();
+    };
+    document.getElementById('kladus-window').addEventListener('contextmenu', noMenu);
+    var pressed = function() {
+        _kladus_setup_pressed(Form);
+    };
     var button = document.getElementById('SetupBtn');
-    if (button)
-        button.addEventListener(
-            'click', function() { _kladus_setup_pressed(Form); });
+    if (button) button.addEventListener('click', pressed);
 });
 
 // The window face, built into the program, for the page's own controls.
