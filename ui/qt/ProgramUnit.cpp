@@ -181,14 +181,8 @@ void TKladusForm::FormMouseMove(int X, int Y) {
     FGame->MouseMove(X, Y);
 }
 
-void TKladusForm::FormMouseDown(Qt::MouseButton Button) {
-    if (FGame->GameOver()) {
-        FGame->NewGame();
-    } else if (Button == Qt::LeftButton) {
-        FGame->LeftClick();
-    } else if (Button == Qt::RightButton) {
-        FGame->RightClick();
-    }
+void TKladusForm::FormMouseDown(TMouseButton Button) {
+    PressButton(*FGame, Button);
 }
 
 void TKladusForm::SetupBtnClick() {
@@ -212,7 +206,10 @@ void TKladusForm::mouseMoveEvent(QMouseEvent* Event) {
 }
 
 void TKladusForm::mousePressEvent(QMouseEvent* Event) {
-    FormMouseDown(Event->button());
+    const Qt::MouseButton button = Event->button();
+    FormMouseDown(button == Qt::RightButton  ? TMouseButton::mbRight
+                  : button == Qt::LeftButton ? TMouseButton::mbLeft
+                                             : TMouseButton::mbMiddle);
 }
 
 void TKladusForm::showEvent(QShowEvent* Event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GameAccessible.h"
+#include "Input.h"
 #include "KladusUnit.h"
 #include "WindowCanvas.h"
 
@@ -54,7 +55,7 @@ private:
     void FormPaint();
     void FormKeyDown(std::uint16_t Key);
     void FormMouseMove(int X, int Y);
-    void FormMouseDown(Qt::MouseButton Button);
+    void FormMouseDown(TMouseButton Button);
     void SetupBtnClick();
     void ReleasePointer();
     void PlacementChanged();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GameAccessible.h"
+#include "Input.h"
 #include "KladusUnit.h"
 #include "WindowCanvas.h"
 
@@ -8,8 +9,6 @@
 #include <memory>
 
 class TSetupForm;
-
-enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
 // The game's window, which in the browser is the page: it owns the engine, lends it the page's
 // canvas and hands every event of the page to one engine command. The page's callbacks only queue

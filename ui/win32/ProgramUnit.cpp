@@ -234,13 +234,7 @@ void TKladusForm::FormMouseMove(int X, int Y) {
 }
 
 void TKladusForm::FormMouseDown(TMouseButton Button) {
-    if (FGame->GameOver()) {
-        FGame->NewGame();
-    } else if (Button == TMouseButton::mbLeft) {
-        FGame->LeftClick();
-    } else if (Button == TMouseButton::mbRight) {
-        FGame->RightClick();
-    }
+    PressButton(*FGame, Button);
 }
 
 void TKladusForm::SetupBtnClick() {

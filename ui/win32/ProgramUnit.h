@@ -4,6 +4,7 @@
 #include "ClipCursor.h"
 #include "GameAccessible.h"
 #include "Gdi.h"
+#include "Input.h"
 #include "KladusUnit.h"
 #include "WindowCanvas.h"
 #include "WindowFit.h"
@@ -12,8 +13,6 @@
 #include <memory>
 
 class TSetupForm;
-
-enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
 // The game's window: it owns the engine, lends it its device context and hands every message to
 // one engine command. Created hidden; the first game is already running when it is shown.
