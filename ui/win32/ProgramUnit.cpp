@@ -85,106 +85,183 @@ LRESULT CALLBACK TKladusForm::Procedure(HWND Window, UINT Message, WPARAM W, LPA
     return form ? form->Dispatch(Message, W, L) : DefWindowProcW(Window, Message, W, L);
 }
 
-// Each message goes to the one handler that answers it, and nowhere else.
+// Dispatches only: each message goes to a handler of its own, which answers it or hands it on
+// to the system.
 LRESULT TKladusForm::Dispatch(UINT Message, WPARAM W, LPARAM L) {
     switch (Message) {
     case WM_CREATE:
-        FormCreate();
-        return 0;
+        return OnCreate();
     case WM_DESTROY:
-        FormDestroy();
-        return 0;
+        return OnDestroy();
     case WM_NCDESTROY:
-        SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
-        Window = nullptr;
-        return 0;
+        return OnNcDestroy();
     case WM_ACTIVATE:
-        // The confinement belongs to the active window: on Windows a clip outlives the window
-        // that set it, so a window the user has left lifts it.
-        if (LOWORD(W) == WA_INACTIVE)
-            ReleasePointer();
-        else
-            FormActivate();
-        break; // the system gives the window the keyboard focus
+        return OnActivate(W, L);
     case WM_SETFOCUS:
-        Accessibility.Focused();
-        break;
-    case WM_GETOBJECT: {
-        LRESULT object = 0;
-        if (Accessibility.AnswerGetObject(W, L, object)) return object;
-        break;
-    }
+        return OnSetFocus(W, L);
+    case WM_GETOBJECT:
+        return OnGetObject(W, L);
     case WM_MOUSEACTIVATE:
-        PostMessageW(Window, ConfirmConfinement, 0, 0);
-        break;
+        return OnMouseActivate(W, L);
     case ConfirmConfinement:
-        if (GetForegroundWindow() == Window) ClipCursor(&Confined);
-        return 0;
+        return OnConfirmConfinement();
     case WM_ERASEBKGND:
-        EraseAroundFrame(reinterpret_cast<HDC>(W));
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        Surface.BeginPaint(BeginPaint(Window, &paint));
-        FormPaint();
-        Surface.EndPaint();
-        EndPaint(Window, &paint);
-        return 0;
-    }
+        return OnEraseBkgnd(reinterpret_cast<HDC>(W));
+    case WM_PAINT:
+        return OnPaint();
     case WM_KEYDOWN:
-        FormKeyDown(static_cast<std::uint16_t>(W));
-        return 0;
+        return OnKeyDown(static_cast<std::uint16_t>(W));
     case WM_MOUSEMOVE:
-        FormMouseMove(GET_X_LPARAM(L) / Surface.Factor(), GET_Y_LPARAM(L) / Surface.Factor());
-        return 0;
+        return OnMouseMove(GET_X_LPARAM(L), GET_Y_LPARAM(L));
     case WM_LBUTTONDOWN:
-        FormMouseDown(TMouseButton::mbLeft);
-        return 0;
+        return OnButtonDown(TMouseButton::mbLeft);
     case WM_RBUTTONDOWN:
-        FormMouseDown(TMouseButton::mbRight);
-        return 0;
+        return OnButtonDown(TMouseButton::mbRight);
     case WM_MBUTTONDOWN:
-        FormMouseDown(TMouseButton::mbMiddle);
-        return 0;
+        return OnButtonDown(TMouseButton::mbMiddle);
     case WM_COMMAND:
-        if (LOWORD(W) == IDC_SETUPBTN && HIWORD(W) == BN_CLICKED) SetupBtnClick();
-        return 0;
+        return OnCommand(LOWORD(W), HIWORD(W));
     case WM_DRAWITEM:
-        if (W != IDC_SETUPBTN) break;
-        DrawBitBtn(*reinterpret_cast<const DRAWITEMSTRUCT*>(L), SetupLook, Surface.Factor());
-        return TRUE;
+        return OnDrawItem(W, L);
     case WM_SETCURSOR:
-        // A disabled button gets no pointer messages: the window shows the button's hand for it.
-        if (!OverSetupBtn()) break;
-        SetCursor(LoadCursorW(nullptr, IDC_HAND));
-        return TRUE;
+        return OnSetCursor(W, L);
     case WM_SYSCOMMAND:
-        // The window has one size, whatever asks for another.
-        if ((W & 0xFFF0) == SC_MAXIMIZE || (W & 0xFFF0) == SC_SIZE) return 0;
-        break;
+        return OnSysCommand(W, L);
     case WM_GETMINMAXINFO:
-        // The window has one size, even where it is larger than the screen: left alone, the
-        // system would cut it to the screen's height.
-        if (Outer.Width > 0) {
-            auto& limits = *reinterpret_cast<MINMAXINFO*>(L);
-            limits.ptMaxSize = limits.ptMaxTrackSize =
-                limits.ptMinTrackSize = {Outer.Width, Outer.Height};
-        }
-        return 0;
-    case WM_DPICHANGED: {
-        // Moved to a screen of another density: the factor that fits that screen's work area,
-        // near the place the system suggests and inside that area.
-        const RECT& suggested = *reinterpret_cast<const RECT*>(L);
-        const TArea work = WorkAreaOf(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST));
-        FitTo(HIWORD(W), work);
-        const TPlace at = KeptInside({suggested.left, suggested.top}, Outer, work);
-        SetWindowPos(Window, nullptr, at.X, at.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        return 0;
-    }
+        return OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(L));
+    case WM_DPICHANGED:
+        return OnDpiChanged(HIWORD(W), *reinterpret_cast<const RECT*>(L));
     default:
-        break;
+        return DefWindowProcW(Window, Message, W, L);
     }
-    return DefWindowProcW(Window, Message, W, L);
+}
+
+LRESULT TKladusForm::OnCreate() {
+    FormCreate();
+    return 0;
+}
+
+LRESULT TKladusForm::OnDestroy() {
+    FormDestroy();
+    return 0;
+}
+
+LRESULT TKladusForm::OnNcDestroy() {
+    SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
+    Window = nullptr;
+    return 0;
+}
+
+LRESULT TKladusForm::OnActivate(WPARAM W, LPARAM L) {
+    // The confinement belongs to the active window: on Windows a clip outlives the window that
+    // set it, so a window the user has left lifts it.
+    if (LOWORD(W) == WA_INACTIVE)
+        ReleasePointer();
+    else
+        FormActivate();
+    // The system gives the window the keyboard focus.
+    return DefWindowProcW(Window, WM_ACTIVATE, W, L);
+}
+
+LRESULT TKladusForm::OnSetFocus(WPARAM W, LPARAM L) {
+    Accessibility.Focused();
+    return DefWindowProcW(Window, WM_SETFOCUS, W, L);
+}
+
+LRESULT TKladusForm::OnGetObject(WPARAM W, LPARAM L) {
+    LRESULT object = 0;
+    if (Accessibility.AnswerGetObject(W, L, object)) return object;
+    return DefWindowProcW(Window, WM_GETOBJECT, W, L);
+}
+
+LRESULT TKladusForm::OnMouseActivate(WPARAM W, LPARAM L) {
+    PostMessageW(Window, ConfirmConfinement, 0, 0);
+    return DefWindowProcW(Window, WM_MOUSEACTIVATE, W, L);
+}
+
+LRESULT TKladusForm::OnConfirmConfinement() {
+    if (GetForegroundWindow() == Window) ClipCursor(&Confined);
+    return 0;
+}
+
+LRESULT TKladusForm::OnEraseBkgnd(HDC Dc) {
+    // The frame covers all but the right column and the bottom row; erasing under it would
+    // flash the window colour through every repaint.
+    RECT client;
+    GetClientRect(Window, &client);
+    const int f = Surface.Factor();
+    const int saved = SaveDC(Dc);
+    ExcludeClipRect(Dc, 0, 0, FGame->Width() * f, FGame->Height() * f);
+    FillRect(Dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    RestoreDC(Dc, saved);
+    return 1;
+}
+
+LRESULT TKladusForm::OnPaint() {
+    PAINTSTRUCT paint;
+    Surface.BeginPaint(BeginPaint(Window, &paint));
+    FormPaint();
+    Surface.EndPaint();
+    EndPaint(Window, &paint);
+    return 0;
+}
+
+LRESULT TKladusForm::OnKeyDown(std::uint16_t Key) {
+    FormKeyDown(Key);
+    return 0;
+}
+
+LRESULT TKladusForm::OnMouseMove(int X, int Y) {
+    FormMouseMove(X / Surface.Factor(), Y / Surface.Factor());
+    return 0;
+}
+
+LRESULT TKladusForm::OnButtonDown(TMouseButton Button) {
+    FormMouseDown(Button);
+    return 0;
+}
+
+LRESULT TKladusForm::OnCommand(WORD Id, WORD Code) {
+    if (Id == IDC_SETUPBTN && Code == BN_CLICKED) SetupBtnClick();
+    return 0;
+}
+
+LRESULT TKladusForm::OnDrawItem(WPARAM W, LPARAM L) {
+    if (W != IDC_SETUPBTN) return DefWindowProcW(Window, WM_DRAWITEM, W, L);
+    DrawBitBtn(*reinterpret_cast<const DRAWITEMSTRUCT*>(L), SetupLook, Surface.Factor());
+    return TRUE;
+}
+
+LRESULT TKladusForm::OnSetCursor(WPARAM W, LPARAM L) {
+    // A disabled button gets no pointer messages: the window shows the button's hand for it.
+    if (!OverSetupBtn()) return DefWindowProcW(Window, WM_SETCURSOR, W, L);
+    SetCursor(LoadCursorW(nullptr, IDC_HAND));
+    return TRUE;
+}
+
+LRESULT TKladusForm::OnSysCommand(WPARAM W, LPARAM L) {
+    // The window has one size, whatever asks for another.
+    if ((W & 0xFFF0) == SC_MAXIMIZE || (W & 0xFFF0) == SC_SIZE) return 0;
+    return DefWindowProcW(Window, WM_SYSCOMMAND, W, L);
+}
+
+LRESULT TKladusForm::OnGetMinMaxInfo(MINMAXINFO& Limits) const {
+    // The window has one size, even where it is larger than the screen: left alone, the system
+    // would cut it to the screen's height.
+    if (Outer.Width > 0)
+        Limits.ptMaxSize = Limits.ptMaxTrackSize =
+            Limits.ptMinTrackSize = {Outer.Width, Outer.Height};
+    return 0;
+}
+
+LRESULT TKladusForm::OnDpiChanged(UINT Dpi, const RECT& Suggested) {
+    // Moved to a screen of another density: the factor that fits that screen's work area, near
+    // the place the system suggests and inside that area.
+    const TArea work = WorkAreaOf(MonitorFromRect(&Suggested, MONITOR_DEFAULTTONEAREST));
+    FitTo(Dpi, work);
+    const TPlace at = KeptInside({Suggested.left, Suggested.top}, Outer, work);
+    SetWindowPos(Window, nullptr, at.X, at.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return 0;
 }
 
 void TKladusForm::FormCreate() {
@@ -239,18 +316,6 @@ void TKladusForm::FormMouseDown(TMouseButton Button) {
 
 void TKladusForm::SetupBtnClick() {
     if (SetupForm) SetupForm->ShowModal();
-}
-
-void TKladusForm::EraseAroundFrame(HDC Dc) const {
-    // The frame covers all but the right column and the bottom row; erasing under it would
-    // flash the window colour through every repaint.
-    RECT client;
-    GetClientRect(Window, &client);
-    const int f = Surface.Factor();
-    const int saved = SaveDC(Dc);
-    ExcludeClipRect(Dc, 0, 0, FGame->Width() * f, FGame->Height() * f);
-    FillRect(Dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-    RestoreDC(Dc, saved);
 }
 
 bool TKladusForm::OverSetupBtn() const {

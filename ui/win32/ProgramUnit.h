@@ -14,8 +14,9 @@
 
 class TSetupForm;
 
-// The game's window: it owns the engine, lends it its device context and hands every message to
-// one engine command. Created hidden; the first game is already running when it is shown.
+// The game's window: it owns the engine, lends it its device context and turns each key, pointer
+// and paint message into one engine command. Created hidden; the first game is already running
+// when it is shown.
 class TKladusForm final {
 public:
     TKladusForm();
@@ -35,6 +36,28 @@ private:
     static LRESULT CALLBACK Procedure(HWND Window, UINT Message, WPARAM W, LPARAM L);
     LRESULT Dispatch(UINT Message, WPARAM W, LPARAM L);
 
+    // The message handlers, one a message.
+    LRESULT OnCreate();
+    LRESULT OnDestroy();
+    LRESULT OnNcDestroy();
+    LRESULT OnActivate(WPARAM W, LPARAM L);
+    LRESULT OnSetFocus(WPARAM W, LPARAM L);
+    LRESULT OnGetObject(WPARAM W, LPARAM L);
+    LRESULT OnMouseActivate(WPARAM W, LPARAM L);
+    LRESULT OnConfirmConfinement();
+    LRESULT OnEraseBkgnd(HDC Dc);
+    LRESULT OnPaint();
+    LRESULT OnKeyDown(std::uint16_t Key);
+    LRESULT OnMouseMove(int X, int Y);
+    LRESULT OnButtonDown(TMouseButton Button); // the left, right and middle buttons'
+    LRESULT OnCommand(WORD Id, WORD Code);
+    LRESULT OnDrawItem(WPARAM W, LPARAM L);
+    LRESULT OnSetCursor(WPARAM W, LPARAM L);
+    LRESULT OnSysCommand(WPARAM W, LPARAM L);
+    LRESULT OnGetMinMaxInfo(MINMAXINFO& Limits) const;
+    LRESULT OnDpiChanged(UINT Dpi, const RECT& Suggested);
+
+    // What the form does, in the same words on every system.
     void FormCreate();
     void FormDestroy();
     void FormActivate();
@@ -45,7 +68,6 @@ private:
     void SetupBtnClick();
 
     void ReleasePointer();
-    void EraseAroundFrame(HDC Dc) const;
     bool OverSetupBtn() const;
     // Factor, size and font for a screen's dots per inch and work area.
     void FitTo(UINT Dpi, const TArea& WorkArea);
