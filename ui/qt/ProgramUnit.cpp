@@ -25,9 +25,6 @@
 #include "setup-glyphs.xpm"
 
 namespace {
-constexpr int ButtonRightMargin = 14;
-constexpr int ButtonBottomMargin = 2;
-
 QSize SizeOf(const TRect& Rect) {
     return {Rect.Right - Rect.Left, Rect.Bottom - Rect.Top};
 }
@@ -51,6 +48,11 @@ TKladusForm::TKladusForm(QWidget* Parent)
     : QWidget(Parent), Form(std::make_unique<Ui::TKladusForm>()) {
     TKladusFormAccessible::Install();
     Form->setupUi(this);
+    // The form's distances from the settings button to the window's right and bottom edges, kept
+    // whatever the window's height.
+    const QRect button = Form->SetupBtn->geometry();
+    SetupBtnMargins = {0, 0, width() - button.x() - button.width(),
+                       height() - button.y() - button.height()};
     KeepFormFont(*this);
     setWindowIcon(QPixmap(kladus_icon));
     Form->SetupBtn->setGlyph(QPixmap(setup_glyphs));
@@ -268,8 +270,8 @@ void TKladusForm::resizeEvent(QResizeEvent* Event) {
     if (SizeStateRefused.isValid() && SizeStateRefused.elapsed() < 1000) AskForOwnSize(*this);
     if (Caption) Caption->resize(width(), TCaptionBar::Height);
     QWidget* button = Form->SetupBtn;
-    button->move(width() - ButtonRightMargin - button->width(),
-                 height() - ButtonBottomMargin - button->height());
+    button->move(width() - SetupBtnMargins.right() - button->width(),
+                 height() - SetupBtnMargins.bottom() - button->height());
     QWidget::resizeEvent(Event);
 }
 

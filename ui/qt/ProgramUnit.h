@@ -6,6 +6,7 @@
 #include "WindowCanvas.h"
 
 #include <QElapsedTimer>
+#include <QMargins>
 #include <QPoint>
 #include <QSize>
 #include <QWidget>
@@ -71,6 +72,7 @@ private:
     TGameFacts Announced; // what assistive technology was last told of
     TSetupForm* SetupForm = nullptr;
     TCaptionBar* Caption = nullptr; // where the window draws its own title bar
+    QMargins SetupBtnMargins;       // to the right and bottom edges, as the form has them
     bool PlacementWatched = false;
     bool CentredWithFrame = false;
     bool FittedWithFrame = false;

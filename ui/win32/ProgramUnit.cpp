@@ -2,6 +2,7 @@
 
 #include "ClipCursor.h"
 #include "Density.h"
+#include "ProgramForm.h"
 #include "Resources.h"
 #include "ScreenCentre.h"
 #include "SetupUnit.h"
@@ -11,17 +12,12 @@
 namespace {
 
 constexpr wchar_t ClassName[] = L"TKladusForm";
-constexpr wchar_t Caption[] = L"-=[KLADUS by moltrek]=-";
 // A single fixed border, a system menu and a minimise box; children are left out of the frame's
 // painting, so the frame never covers the settings button.
 constexpr DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD ExStyle = 0;
 
-constexpr int ButtonWidth = 99;
-constexpr int ButtonHeight = 25;
-constexpr int ButtonRightMargin = 14;
-constexpr int ButtonBottomMargin = 2;
-constexpr int GlyphSpacing = 10;
+namespace Button = ProgramForm::SetupBtn; // the settings button as the form has it
 
 // Under Wine a confinement asked for before the X server has given the window the input focus is
 // dropped without a word (seen in every first start of a session under openbox). A window manager
@@ -59,9 +55,9 @@ TKladusForm::TKladusForm() {
     RegisterOnce(instance, Procedure);
     SetupLook = {static_cast<HBITMAP>(LoadImageW(instance, MAKEINTRESOURCEW(IDB_SETUP_GLYPHS),
                                                  IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)),
-                 2, GlyphSpacing};
-    CreateWindowExW(ExStyle, ClassName, Caption, Style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                    CW_USEDEFAULT, nullptr, nullptr, instance, this);
+                 Button::NumGlyphs, Button::Spacing};
+    CreateWindowExW(ExStyle, ClassName, ProgramForm::Caption, Style, CW_USEDEFAULT, CW_USEDEFAULT,
+                    CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this);
 }
 
 TKladusForm::~TKladusForm() {
@@ -270,7 +266,8 @@ void TKladusForm::FormCreate() {
     });
     FGame = std::make_unique<TKladus>(&Surface);
     FSetupBtn = CreateWindowExW(
-        0, L"BUTTON", L"&Настройки", WS_CHILD | WS_VISIBLE | WS_DISABLED | BS_OWNERDRAW, 0, 0, 0, 0,
+        0, L"BUTTON", Button::Text,
+        WS_CHILD | WS_VISIBLE | (Button::Enabled ? 0 : WS_DISABLED) | BS_OWNERDRAW, 0, 0, 0, 0,
         Window, reinterpret_cast<HMENU>(IDC_SETUPBTN), GetModuleHandleW(nullptr), nullptr);
     Accessibility.Attach(Window, FSetupBtn, Surface);
     const TArea work = WorkAreaOf(MonitorFromWindow(Window, MONITOR_DEFAULTTOPRIMARY));
@@ -356,7 +353,7 @@ void TKladusForm::PlaceSetupBtn() {
     RECT client;
     GetClientRect(Window, &client);
     const int f = Surface.Factor();
-    SetWindowPos(FSetupBtn, nullptr, client.right - (ButtonRightMargin + ButtonWidth) * f,
-                 client.bottom - (ButtonBottomMargin + ButtonHeight) * f, ButtonWidth * f,
-                 ButtonHeight * f, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(FSetupBtn, nullptr, client.right - (Button::RightMargin + Button::Width) * f,
+                 client.bottom - (Button::BottomMargin + Button::Height) * f, Button::Width * f,
+                 Button::Height * f, SWP_NOZORDER | SWP_NOACTIVATE);
 }
