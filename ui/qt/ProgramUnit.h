@@ -16,6 +16,7 @@ class TKladusForm;
 }
 class TSetupForm;
 class TCaptionBar;
+class QTouchEvent;
 
 // The game's window: it owns the engine, lends it its drawing surface and hands every input
 // event to one engine command.
@@ -37,6 +38,7 @@ public:
     QPoint FrameOrigin() const { return Surface.Origin(); }
 
 protected:
+    bool event(QEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
@@ -56,6 +58,8 @@ private:
     void FormKeyDown(std::uint16_t Key);
     void FormMouseMove(int X, int Y);
     void FormMouseDown(TMouseButton Button);
+    // A touch screen's touches, by the rule every system plays by; whether they were the game's.
+    bool FormTouch(QTouchEvent& Event);
     void SetupBtnClick();
     void ReleasePointer();
     void PlacementChanged();
@@ -71,6 +75,7 @@ private:
     TGameFacts Announced; // what assistive technology was last told of
     TSetupForm* SetupForm = nullptr;
     TCaptionBar* Caption = nullptr; // where the window draws its own title bar
+    TTouchRule Touch;
     bool PlacementWatched = false;
     bool CentredWithFrame = false;
     bool FittedWithFrame = false;
