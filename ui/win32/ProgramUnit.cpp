@@ -273,7 +273,8 @@ void TKladusForm::FingerMessage(UINT Message, WPARAM W, LPARAM L) {
     // factor the window is drawn at.
     POINT at{GET_X_LPARAM(L), GET_Y_LPARAM(L)};
     ScreenToClient(Window, &at);
-    const double scale = 96.0 / GetDpiForWindow(Window);
+    const UINT dpi = GetDpiForWindow(Window);
+    const double scale = dpi > 0 ? 96.0 / dpi : 1.0;
     // When the finger did it, not when the message was handled: milliseconds that Windows hands
     // out signed, read unsigned so that they climb past 24.8 days of uptime.
     const auto ms = static_cast<double>(static_cast<DWORD>(GetMessageTime()));

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QPointingDevice>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -223,6 +224,16 @@ TEST_F(TouchScreenPlay, ATapTurnsTheFigureAndDropsNothing) {
     EXPECT_EQ(Game().FigureCell(2, 1), 2);
     EXPECT_EQ(Game().FigX, Entry);
     EXPECT_TRUE(NothingDropped()) << "Qt made a mouse press of the tap";
+}
+
+// The lift's time is its event's: held past a tap's bound, a touch turns nothing.
+TEST_F(TouchScreenPlay, AFingerHeldLongerThanATapTurnsNothing) {
+    Press(Aside);
+    QElapsedTimer held;
+    held.start();
+    while (held.elapsed() <= 2 * TTouchRule::TapMs) QTest::qWait(10);
+    Release(Aside);
+    EXPECT_TRUE(FigureUnturned(Game()));
 }
 
 TEST_F(TouchScreenPlay, AQuickSwipeDownDropsTheFigure) {

@@ -317,6 +317,15 @@ TEST_F(TouchScreenPlay, ATapTurnsTheFigureAndDropsNothing) {
     EXPECT_TRUE(NothingDropped());
 }
 
+// The lift's time is its message's: held past a tap's bound, a touch turns nothing.
+TEST_F(TouchScreenPlay, AFingerHeldLongerThanATapTurnsNothing) {
+    Press(Aside);
+    const DWORD pressed = GetTickCount();
+    while (GetTickCount() - pressed <= 2 * TTouchRule::TapMs) Sleep(10);
+    Release(Aside);
+    EXPECT_TRUE(FigureUnturned(Game()));
+}
+
 TEST_F(TouchScreenPlay, AQuickSwipeDownDropsTheFigure) {
     Press({300, 100});
     Move({300, 130});
