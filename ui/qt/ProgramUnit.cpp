@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QTouchEvent>
 #include <QWindow>
 
 // The pictures are compiled in: read from a file or resource, a picture makes Qt load every
@@ -41,6 +42,18 @@ void AskForOwnSize(QWidget& Window) {
         if (!whole && Window.windowHandle() && Window.size() != Window.minimumSize())
             Window.windowHandle()->resize(Window.minimumSize());
     });
+}
+
+// Qt makes mouse events of a touch the window did not take: a move to where it began, marked as
+// Qt's own though from the mouse, then presses and moves from the touch screen. A touch has played
+// by its own rule, or was not the game's; a pen's mouse events, from the pen, keep the mouse's.
+bool MadeFromTouch(const QMouseEvent& Event) {
+    using TDevice = QInputDevice::DeviceType;
+    const TDevice device = Event.pointingDevice()->type();
+    const bool pen =
+        device == TDevice::Stylus || device == TDevice::Airbrush || device == TDevice::Puck;
+    return device == TDevice::TouchScreen ||
+           (Event.source() != Qt::MouseEventNotSynthesized && !pen);
 }
 } // namespace
 
@@ -73,6 +86,7 @@ TKladusForm::TKladusForm(QWidget* Parent)
     setPalette(face);
     setAutoFillBackground(true);
     setMouseTracking(true);
+    setAttribute(Qt::WA_AcceptTouchEvents);
     setFocusPolicy(Qt::StrongFocus);
     FormCreate();
 }
@@ -187,8 +201,56 @@ void TKladusForm::FormMouseDown(TMouseButton Button) {
     PressButton(*FGame, Button);
 }
 
+bool TKladusForm::FormTouch(QTouchEvent& Event) {
+    // A touch pad's touches move the pointer, and the pointer has its own rule.
+    if (Event.device()->type() != QInputDevice::DeviceType::TouchScreen) return false;
+    const QPoint origin = Surface.Origin();
+    // On the window's own title bar a finger moves or closes the window, as the pointer does.
+    if (Event.type() == QEvent::TouchBegin && !Event.points().isEmpty() &&
+        Event.point(0).position().y() < origin.y())
+        return false;
+    // The rule's pixels are the desktop's: where the window is drawn at less than the desktop's
+    // factor to fit its screen, a cell is smaller under the finger, and a tap no looser.
+    const double scale = devicePixelRatioF() / DesktopFactor(*screen());
+    // Qt cancels a whole sequence at once, naming no finger.
+    if (Event.type() == QEvent::TouchCancel) {
+        Touch = TTouchRule();
+        return true;
+    }
+    for (const QEventPoint& point : Event.points()) {
+        const QPointF at = (point.position() - origin) * scale;
+        const TTouch touch{point.id(), at.x(), at.y(), static_cast<double>(Event.timestamp())};
+        if (point.state() == QEventPoint::Pressed) {
+            Touch.Began(touch, 25 * scale);
+        } else if (point.state() == QEventPoint::Updated) {
+            Touch.Moved(*FGame, touch);
+        } else if (point.state() == QEventPoint::Released) {
+            Touch.Ended(*FGame, touch);
+        }
+    }
+    return true;
+}
+
 void TKladusForm::SetupBtnClick() {
     if (SetupForm) SetupForm->exec();
+}
+
+bool TKladusForm::event(QEvent* Event) {
+    switch (Event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        // Accepted, a touch is the game's alone: Qt then makes no mouse events of it.
+        if (FormTouch(static_cast<QTouchEvent&>(*Event))) {
+            Event->accept();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(Event);
 }
 
 void TKladusForm::paintEvent(QPaintEvent*) {
@@ -203,11 +265,13 @@ void TKladusForm::keyPressEvent(QKeyEvent* Event) {
 }
 
 void TKladusForm::mouseMoveEvent(QMouseEvent* Event) {
+    if (MadeFromTouch(*Event)) return;
     const QPoint at = Event->position().toPoint() - Surface.Origin();
     FormMouseMove(at.x(), at.y());
 }
 
 void TKladusForm::mousePressEvent(QMouseEvent* Event) {
+    if (MadeFromTouch(*Event)) return;
     const Qt::MouseButton button = Event->button();
     FormMouseDown(button == Qt::RightButton  ? TMouseButton::mbRight
                   : button == Qt::LeftButton ? TMouseButton::mbLeft

@@ -17,6 +17,7 @@ class TKladusForm;
 }
 class TSetupForm;
 class TCaptionBar;
+class QTouchEvent;
 
 // The game's window: it owns the engine, lends it its drawing surface and hands every input
 // event to one engine command.
@@ -38,6 +39,7 @@ public:
     QPoint FrameOrigin() const { return Surface.Origin(); }
 
 protected:
+    bool event(QEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
@@ -57,6 +59,8 @@ private:
     void FormKeyDown(std::uint16_t Key);
     void FormMouseMove(int X, int Y);
     void FormMouseDown(TMouseButton Button);
+    // A touch screen's touches, by the rule every system plays by; whether they were the game's.
+    bool FormTouch(QTouchEvent& Event);
     void SetupBtnClick();
     void ReleasePointer();
     void PlacementChanged();
@@ -73,6 +77,7 @@ private:
     TSetupForm* SetupForm = nullptr;
     TCaptionBar* Caption = nullptr; // where the window draws its own title bar
     QMargins SetupBtnMargins;       // to the right and bottom edges, as the form has them
+    TTouchRule Touch;
     bool PlacementWatched = false;
     bool CentredWithFrame = false;
     bool FittedWithFrame = false;

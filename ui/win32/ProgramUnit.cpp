@@ -44,6 +44,15 @@ void RegisterOnce(HINSTANCE Instance, WNDPROC Procedure) {
     (void)registered;
 }
 
+// Windows marks the mouse messages it makes of a pen or a finger, and a finger's apart from a
+// pen's: a touch plays by its own rule, and a pen by the mouse's.
+bool MadeFromTouch(UINT Message) {
+    if (Message < WM_MOUSEFIRST || Message > WM_MOUSELAST) return false;
+    constexpr std::uint32_t SignatureMask = 0xFFFFFF00, Signature = 0xFF515700, TouchBit = 0x80;
+    const auto extra = static_cast<std::uint32_t>(GetMessageExtraInfo());
+    return (extra & SignatureMask) == Signature && (extra & TouchBit) != 0;
+}
+
 TRect RectOf(const RECT& Rect) {
     return {Rect.left, Rect.top, Rect.right, Rect.bottom};
 }
@@ -84,6 +93,7 @@ LRESULT CALLBACK TKladusForm::Procedure(HWND Window, UINT Message, WPARAM W, LPA
 // Dispatches only: each message goes to a handler of its own, which answers it or hands it on
 // to the system.
 LRESULT TKladusForm::Dispatch(UINT Message, WPARAM W, LPARAM L) {
+    if (MadeFromTouch(Message)) return 0;
     switch (Message) {
     case WM_CREATE:
         return OnCreate();
@@ -115,6 +125,11 @@ LRESULT TKladusForm::Dispatch(UINT Message, WPARAM W, LPARAM L) {
         return OnButtonDown(TMouseButton::mbRight);
     case WM_MBUTTONDOWN:
         return OnButtonDown(TMouseButton::mbMiddle);
+    case WM_POINTERDOWN:
+    case WM_POINTERUPDATE:
+    case WM_POINTERUP:
+    case WM_POINTERCAPTURECHANGED:
+        return OnPointer(Message, W, L);
     case WM_COMMAND:
         return OnCommand(LOWORD(W), HIWORD(W));
     case WM_DRAWITEM:
@@ -309,6 +324,42 @@ void TKladusForm::FormMouseMove(int X, int Y) {
 
 void TKladusForm::FormMouseDown(TMouseButton Button) {
     PressButton(*FGame, Button);
+}
+
+LRESULT TKladusForm::OnPointer(UINT Message, WPARAM W, LPARAM L) {
+    // A lost capture ends whichever pointer had it: the rule knows whether that one played.
+    POINTER_INPUT_TYPE type = PT_POINTER;
+    const bool finger = Message == WM_POINTERCAPTURECHANGED ||
+                        (GetPointerType(GET_POINTERID_WPARAM(W), &type) && type == PT_TOUCH);
+    if (!finger) return DefWindowProcW(Window, Message, W, L);
+    // Taken here, a finger's messages are made into no mouse messages.
+    FingerMessage(Message, W, L);
+    return 0;
+}
+
+void TKladusForm::FingerMessage(UINT Message, WPARAM W, LPARAM L) {
+    const int id = GET_POINTERID_WPARAM(W);
+    if (Message == WM_POINTERCAPTURECHANGED || IS_POINTER_CANCELED_WPARAM(W)) {
+        Touch.Cancelled(TTouch{id});
+        return;
+    }
+    // The rule's pixels are the desktop's, 1/96 inch, whatever the screen's density and the
+    // factor the window is drawn at.
+    POINT at{GET_X_LPARAM(L), GET_Y_LPARAM(L)};
+    ScreenToClient(Window, &at);
+    const UINT dpi = GetDpiForWindow(Window);
+    const double scale = dpi > 0 ? 96.0 / dpi : 1.0;
+    // When the finger did it, not when the message was handled: milliseconds that Windows hands
+    // out signed, read unsigned so that they climb past 24.8 days of uptime.
+    const auto ms = static_cast<double>(static_cast<DWORD>(GetMessageTime()));
+    const TTouch touch{id, at.x * scale, at.y * scale, ms};
+    if (Message == WM_POINTERDOWN) {
+        Touch.Began(touch, 25 * Surface.Factor() * scale);
+    } else if (Message == WM_POINTERUPDATE) {
+        Touch.Moved(*FGame, touch);
+    } else if (Message == WM_POINTERUP) {
+        Touch.Ended(*FGame, touch);
+    }
 }
 
 void TKladusForm::SetupBtnClick() {

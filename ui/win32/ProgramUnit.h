@@ -32,6 +32,11 @@ public:
     HWND SetupBtn() const { return FSetupBtn; }
     TKladus& Game() { return *FGame; }
 
+    // What a pointer message does once its pointer is known for a finger on the screen. Windows
+    // tells that by GetPointerType; Wine 8 calls every pointer a mouse, so its tests take pointer
+    // messages from the queue to here.
+    void FingerMessage(UINT Message, WPARAM W, LPARAM L);
+
 private:
     static LRESULT CALLBACK Procedure(HWND Window, UINT Message, WPARAM W, LPARAM L);
     LRESULT Dispatch(UINT Message, WPARAM W, LPARAM L);
@@ -66,6 +71,9 @@ private:
     void FormMouseMove(int X, int Y);
     void FormMouseDown(TMouseButton Button);
     void SetupBtnClick();
+    // A finger's pointer plays by the touch rule; a mouse's or a pen's is left to the system,
+    // which makes mouse messages of it.
+    LRESULT OnPointer(UINT Message, WPARAM W, LPARAM L);
 
     void ReleasePointer();
     bool OverSetupBtn() const;
@@ -80,6 +88,7 @@ private:
     TWindowCanvas Surface;
     std::unique_ptr<TKladus> FGame;
     TSetupForm* SetupForm = nullptr;
+    TTouchRule Touch;
     TRect Confined{}; // the outer rectangle at the last activation
     TExtent Outer;    // the window's one size, its frame included
     TGameAccessibility Accessibility;
