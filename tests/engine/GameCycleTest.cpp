@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "Input.h"
 #include "Exception.h"
 #include "Sleep.h"
 
@@ -39,7 +40,7 @@ TEST(EngineLifetime, ManyEnginesComeAndGo) {
         TFrameRecorder screen;
         TKladus game(&screen);
         game.NewGame();
-        game.ProcessKey(40);
+        game.ProcessKey(VirtualKey::Down);
     }
 }
 
@@ -172,7 +173,7 @@ TEST_P(LandingPoints, AddTenForTheLandingAndTheRowsItCompletes) {
     Enter(2);
     Game.Rotate();         // upright in matrix column 2
     Game.MouseMove(10, 0); // matrix column 2 over field column 0
-    Game.ProcessKey(32);
+    Game.ProcessKey(VirtualKey::Space);
     EXPECT_EQ(Game.Score, 10 + PointsForRows[rows]);
     EXPECT_EQ(Game.Lines, rows);
 }
