@@ -95,7 +95,7 @@ bool TKladusForm::FitToScreen(const QMargins& Frame) {
     QScreen* shownOn = screen();
     if (!shownOn) return false;
     const QRect work = WorkArea(*shownOn);
-    const int f = FittingFactor(DesktopFactor(*shownOn),
+    const int f = FittingFactor(WholeFactor(DesktopScale(*shownOn)),
                                 {work.x(), work.y(), work.width(), work.height()}, [&](int f) {
                                     const QSize outer = (size() * f).grownBy(Frame);
                                     return TExtent{outer.width(), outer.height()};
