@@ -157,16 +157,12 @@ void TKladusForm::PlacementChanged() {
 
 void TKladusForm::FrameArrived() {
     // Most frames change nothing a screen reader reads: the comparison is all they cost.
-    if (!FGame) return;
-    const TGameFacts now = TGameFacts::Of(*FGame);
-    if (now == Announced) return;
-    const TGameFacts before = Announced;
-    Announced = now;
+    if (!FGame || !Told.Step(TGameFacts::Of(*FGame))) return;
     // Without assistive technology there is no one to tell, and no interface need be built.
     if (!QAccessible::isActive()) return;
     if (auto* window =
             dynamic_cast<TKladusFormAccessible*>(QAccessible::queryAccessibleInterface(this)))
-        window->Announce(before, now);
+        Told.Tell(*window);
 }
 
 void TKladusForm::FormPaint() {
