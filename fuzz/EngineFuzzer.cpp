@@ -47,6 +47,14 @@ void Prepare(TKladus& Game, TInput& Input) {
     Game.CheckLines(); // takes the level, and with it the interval, from the score
 }
 
+// A mouse button as a window hands it on; returns whether it may have started a new game, as any
+// button after the end does.
+bool Press(TKladus& Game, TMouseButton Button) {
+    const bool over = Game.GameOver();
+    PressButton(Game, Button);
+    return over;
+}
+
 // A touch gesture as a window hands it to the touch rule: a finger down, up to three moves of up
 // to 127 pixels each way and 255 ms after the one before, then the lift, or now and then the
 // system taking the finger back; a second finger, which the rule lets be, at times. Returns
@@ -96,6 +104,8 @@ bool Run(TKladus& Game, std::uint8_t Command, TInput& Input) {
         return false;
     }
     case 2:
+        // The window's button rule, or the engine's own command, after the end too.
+        if (Command & 0x40) return Press(Game, TMouseButton::mbLeft);
         Game.LeftClick();
         return false;
     case 3:
@@ -112,10 +122,8 @@ bool Run(TKladus& Game, std::uint8_t Command, TInput& Input) {
         Game.ProcessKey(Command & 0x80 ? VirtualKey::Left : VirtualKey::Right);
         return false;
     default:
-        if (Game.GameOver()) {
-            PressButton(Game, Command & 0x80 ? TMouseButton::mbRight : TMouseButton::mbLeft);
-            return true;
-        }
+        if (Game.GameOver())
+            return Press(Game, Command & 0x80 ? TMouseButton::mbRight : TMouseButton::mbLeft);
         Game.ProcessKey(Command & 0x80 ? VirtualKey::Up : VirtualKey::Down);
         return false;
     }

@@ -33,6 +33,7 @@ LLVM_PROFILE_FILE="$profile/rules.profraw" build/fuzz-coverage/fuzz/kladus_rules
 llvm-profdata merge -o "$profile/rules.profdata" "$profile/rules.profraw"
 llvm-cov report build/fuzz-coverage/fuzz/kladus_rules_fuzzer -instr-profile="$profile/rules.profdata" \
   engine/KladusUnit.cpp ui/Input.cpp
-# Every line but the two caller errors, which only the unit tests reach.
+# The lines no input reached: IsGameKey alone, the page's own rule, which no window here asks.
+# (The engine's two caller errors, which only the unit tests reach, share a line with their check.)
 llvm-cov show build/fuzz-coverage/fuzz/kladus_rules_fuzzer -instr-profile="$profile/rules.profdata" \
   engine/KladusUnit.cpp ui/Input.cpp | grep -E '^ +[0-9]+\| +0\|' || true
