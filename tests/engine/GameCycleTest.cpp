@@ -105,8 +105,8 @@ TEST_F(RunningGameTest, DropHoldsTenMillisecondsPerRowAndShowsEveryRow) {
     const int before = Screen.Frames;
     const auto start = std::chrono::steady_clock::now();
     Game.Drop();
-    const auto held = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(held, std::chrono::milliseconds(170));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(170));
     EXPECT_EQ(FramesSince(before), 17 + 1);
     EXPECT_EQ(Game.FieldCell(4, 19), 1);
     EXPECT_EQ(Game.FieldCell(5, 18), 1);
