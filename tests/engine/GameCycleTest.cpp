@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
-#include "Input.h"
 #include "Exception.h"
+#include "Input.h"
 #include "Sleep.h"
 
 #include <algorithm>
