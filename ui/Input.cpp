@@ -37,11 +37,11 @@ void TTouchRule::Moved(TKladus& Game, const TTouch& Touch) {
 
 void TTouchRule::Ended(TKladus& Game, const TTouch& Touch) {
     if (!FTracking || Touch.Id != Start.Id) return;
-    const double dx = Touch.X - Start.X, dy = Touch.Y - Start.Y, held = Touch.Ms - Start.Ms;
-    const bool swipe = held <= SwipeMs && dy >= SwipeCells * CellSize && dy > std::fabs(dx);
+    const double dx = Touch.X - Start.X, dy = Touch.Y - Start.Y, lasted = Touch.Ms - Start.Ms;
+    const bool swipe = lasted <= SwipeMs && dy >= SwipeCells * CellSize && dy > std::fabs(dx);
     Follow(Game, Touch, !swipe);
     FTracking = false;
-    if (!Strayed && held <= TapMs) {
+    if (!Strayed && lasted <= TapMs) {
         PressButton(Game, TMouseButton::mbRight);
     } else if (swipe && !Game.GameOver()) {
         Game.LeftClick();

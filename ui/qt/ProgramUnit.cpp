@@ -111,7 +111,7 @@ bool TKladusForm::FitToScreen(const QMargins& Frame) {
     QScreen* shownOn = screen();
     if (!shownOn) return false;
     const QRect work = WorkArea(*shownOn);
-    const int f = FittingFactor(DesktopFactor(*shownOn),
+    const int f = FittingFactor(WholeFactor(DesktopScale(*shownOn)),
                                 {work.x(), work.y(), work.width(), work.height()}, [&](int f) {
                                     const QSize outer = (size() * f).grownBy(Frame);
                                     return TExtent{outer.width(), outer.height()};
@@ -173,16 +173,12 @@ void TKladusForm::PlacementChanged() {
 
 void TKladusForm::FrameArrived() {
     // Most frames change nothing a screen reader reads: the comparison is all they cost.
-    if (!FGame) return;
-    const TGameFacts now = TGameFacts::Of(*FGame);
-    if (now == Announced) return;
-    const TGameFacts before = Announced;
-    Announced = now;
+    if (!FGame || !Told.Step(TGameFacts::Of(*FGame))) return;
     // Without assistive technology there is no one to tell, and no interface need be built.
     if (!QAccessible::isActive()) return;
     if (auto* window =
             dynamic_cast<TKladusFormAccessible*>(QAccessible::queryAccessibleInterface(this)))
-        window->Announce(before, now);
+        Told.Tell(*window);
 }
 
 void TKladusForm::FormPaint() {

@@ -33,7 +33,7 @@ public:
 
     TKladus& Game() { return *FGame; }
     // The game as the last frame showed it, for assistive technology.
-    const TGameFacts& Shown() const { return Announced; }
+    const TGameFacts& Shown() const { return Told.Now(); }
     QWidget* SetupBtn() const;
     // Where the frame lies in the window: below the window's own title bar where it draws one.
     QPoint FrameOrigin() const { return Surface.Origin(); }
@@ -73,7 +73,7 @@ private:
     std::unique_ptr<Ui::TKladusForm> Form;
     TWindowCanvas Surface{*this, [this] { FrameArrived(); }};
     std::unique_ptr<TKladus> FGame;
-    TGameFacts Announced; // what assistive technology was last told of
+    TToldFacts Told; // what assistive technology was last told of
     TSetupForm* SetupForm = nullptr;
     TCaptionBar* Caption = nullptr; // where the window draws its own title bar
     QMargins SetupBtnMargins;       // to the right and bottom edges, as the form has them

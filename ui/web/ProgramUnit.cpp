@@ -194,12 +194,7 @@ void TKladusForm::ReleasePointer() {
 
 void TKladusForm::FrameArrived() {
     // Most frames change nothing a screen reader reads: the comparison is all they cost.
-    if (!FGame) return;
-    const TGameFacts now = TGameFacts::Of(*FGame);
-    if (now == Announced) return;
-    const TGameFacts before = Announced;
-    Announced = now;
-    ShowFacts(before, now);
+    if (FGame && Told.Step(TGameFacts::Of(*FGame))) ShowFacts(Told.Before(), Told.Now());
 }
 
 void TKladusForm::FormKeyDown(std::uint16_t Key) {

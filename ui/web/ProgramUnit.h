@@ -25,7 +25,7 @@ public:
 
     TKladus& Game() { return *FGame; }
     // The game as the last frame showed it, for assistive technology.
-    const TGameFacts& Shown() const { return Announced; }
+    const TGameFacts& Shown() const { return Told.Now(); }
 
     // The page's own events, as the callbacks take them in.
     void KeyPressed(std::uint16_t Key);
@@ -48,7 +48,7 @@ private:
 
     TWindowCanvas Surface{[this] { FrameArrived(); }};
     std::unique_ptr<TKladus> FGame;
-    TGameFacts Announced; // what assistive technology was last told of
+    TToldFacts Told; // what assistive technology was last told of
     TSetupForm* SetupForm = nullptr;
     int Factor = 1;
 };

@@ -251,7 +251,7 @@ public:
             if (GetFocus() == window) state |= STATE_SYSTEM_FOCUSED;
         } else if (IsText(child)) {
             state |= STATE_SYSTEM_READONLY;
-            if (!::Shown(TextAt(child), Owner->Shown())) state |= STATE_SYSTEM_INVISIBLE;
+            if (!Visible(TextAt(child), Owner->Shown())) state |= STATE_SYSTEM_INVISIBLE;
         } else if (child == SetupButton) {
             // The settings are not to be changed while the game runs, as the frame shows.
             if (!IsWindowEnabled(Owner->SetupBtn())) state |= STATE_SYSTEM_UNAVAILABLE;
@@ -356,7 +356,7 @@ public:
         // What the frame shows there; the alert, which shows nothing, is never hit.
         long hit = Self;
         for (long child = FirstText; child <= SetupButton && hit == Self; ++child) {
-            if (IsText(child) && !::Shown(TextAt(child), Owner->Shown())) continue;
+            if (IsText(child) && !Visible(TextAt(child), Owner->Shown())) continue;
             const RECT place = Owner->PlaceOf(child);
             if (PtInRect(&place, at)) hit = child;
         }
@@ -482,24 +482,20 @@ bool TGameAccessibility::AnswerGetObject(WPARAM W, LPARAM L, LRESULT& Result) {
 }
 
 void TGameAccessibility::FrameArrived(const TGameFacts& Now) {
-    // Most frames change nothing a screen reader reads: the comparison is all they cost.
-    if (Now == FShown) return;
-    const TGameFacts before = FShown;
-    FShown = Now;
-    // Before the first frame nothing was shown, and the window's focus tells of the game.
-    if (!FWindow || before.Level == 0) return;
-    for (int i = 0; i < static_cast<int>(TFrameText::Count); ++i)
-        if (Changed(static_cast<TFrameText>(i), before, Now))
-            NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, FWindow, OBJID_CLIENT, FirstText + i);
-    // The game-over lines appear and go as the frame shows them.
-    if (before.GameOver != Now.GameOver)
-        NotifyWinEvent(Now.GameOver ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE, FWindow, OBJID_CLIENT,
-                       FirstText + static_cast<long>(TFrameText::GameOver));
-    const TNotice notice = TNotice::Of(before, Now);
-    if (!notice.Title.empty()) Tell(notice);
+    if (Told.Step(Now) && FWindow) Told.Tell(*this);
 }
 
-void TGameAccessibility::Tell(const TNotice& Notice) {
+void TGameAccessibility::TextChanged(TFrameText Which) {
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, FWindow, OBJID_CLIENT,
+                   FirstText + static_cast<long>(Which));
+}
+
+void TGameAccessibility::TextShown(TFrameText Which, bool Shown) {
+    NotifyWinEvent(Shown ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE, FWindow, OBJID_CLIENT,
+                   FirstText + static_cast<long>(Which));
+}
+
+void TGameAccessibility::Notify(const TNotice& Notice) {
     FNotice = Notice;
     // An alert is read whatever has the focus.
     NotifyWinEvent(EVENT_SYSTEM_ALERT, FWindow, OBJID_CLIENT, Alert);

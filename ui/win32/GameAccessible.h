@@ -13,7 +13,7 @@ class TWindowCanvas;
 // UI Automation notifications, which Narrator reads, each notice is told through them too. The
 // texts are made only when asked for; the window tells of a change only when a counter or the state
 // has changed, not on every frame.
-class TGameAccessibility final {
+class TGameAccessibility final : private TStepListener {
 public:
     // The children's ids, as the client object numbers them: the frame's texts in reading order
     // (as TFrameText has them), the settings button, the alert.
@@ -43,7 +43,7 @@ public:
     // The window has the keyboard focus: a screen reader reads its name and description.
     void Focused();
 
-    const TGameFacts& Shown() const { return FShown; }
+    const TGameFacts& Shown() const { return Told.Now(); }
     const TNotice& Notice() const { return FNotice; }
     HWND Window() const { return FWindow; }
     HWND SetupBtn() const { return FSetupBtn; }
@@ -54,14 +54,17 @@ private:
     class TClient;
     class TProvider;
 
-    void Tell(const TNotice& Notice);
+    // A step of the game, told as WinEvents of the children; a notice as the alert's.
+    void TextChanged(TFrameText Which) override;
+    void TextShown(TFrameText Which, bool Shown) override;
+    void Notify(const TNotice& Notice) override;
 
     HWND FWindow = nullptr;
     HWND FSetupBtn = nullptr;
     const TWindowCanvas* Surface = nullptr;
     bool ComStarted = false;
-    TGameFacts FShown; // what the last frame showed
-    TNotice FNotice;   // the last one told; it stays until the next, as a late reader reads it
+    TToldFacts Told; // what the last frame showed
+    TNotice FNotice; // the last one told; it stays until the next, as a late reader reads it
     TClient* Client = nullptr;     // made on the first request, held until Detach
     TProvider* Provider = nullptr; // likewise
 };
