@@ -249,9 +249,9 @@ TEST_F(WindowsAccessibleTest, ADropIsToldOnceItLandsAndNotFrameByFrame) {
 }
 
 TEST_F(WindowsAccessibleTest, TellsTheEndWithItsHintAndANewGameOnceEach) {
-    // Once its UI Automation root has been asked for, as Narrator does, on a system with or
-    // without UI Automation's notifications (Wine 8 has none, Wine 10 has them): the game plays
-    // on, and tells through the alert.
+    // Once UI Automation's root has been asked for, as Narrator does, and left to the system, on a
+    // system with or without UI Automation's notifications (Wine 8 has none, Wine 10 has them):
+    // the game plays on, and tells through the alert alone.
     EXPECT_EQ(Log().rfind("ready notifications ", 0), 0u) << Log();
     Tree();
     const std::string end = "GAME OVER\\. Press enter or click mouse for new game";

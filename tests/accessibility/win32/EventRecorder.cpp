@@ -130,7 +130,8 @@ int Record(bool AsNvda) {
     HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, Heard, 0, 0,
                                          WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
     if (!hook) return 2;
-    // What the game finds of UI Automation's notifications here, for the tests to know the case.
+    // Whether the system has UI Automation's notifications, which the game leaves alone, for a
+    // reader of the log to know the case.
     HMODULE uia = LoadLibraryW(L"uiautomationcore.dll");
     Line(std::string("ready notifications ") +
          (uia && GetProcAddress(uia, "UiaRaiseNotificationEvent") ? "present" : "absent"));
