@@ -157,7 +157,8 @@ TEST_F(WindowsAccessibleTest, TellsTheWholeStateWhenTheWindowTakesTheFocus) {
         return E.Kind == "focus" && E.Object == ClientObject && E.Child == Self;
     });
     ASSERT_NE(focus, events.end()) << Log();
-    ASSERT_TRUE(Eventually([&] { return !Events()[focus - events.begin()].Name.empty(); }));
+    // The description is read after the name.
+    ASSERT_TRUE(Eventually([&] { return !Events()[focus - events.begin()].Description.empty(); }));
     const TEvent read = Events()[focus - events.begin()];
     EXPECT_EQ(read.Name, "Kladus");
     EXPECT_TRUE(std::regex_match(
@@ -169,6 +170,12 @@ TEST_F(WindowsAccessibleTest, TellsTheWholeStateWhenTheWindowTakesTheFocus) {
     ASSERT_TRUE(Eventually([&] { return !Events()[focus - events.begin()].Said.empty(); }))
         << Log();
     EXPECT_EQ(Events()[focus - events.begin()].Said, "focus: Kladus " + read.Description);
+    // Once, however often the system tells of the same focus.
+    const std::vector<TEvent> now = Events();
+    EXPECT_EQ(std::count_if(now.begin(), now.end(),
+                            [](const TEvent& E) { return E.Kind == "focus" && !E.Said.empty(); }),
+              1)
+        << Log();
 }
 
 // A window with a UI Automation provider of its own is read by NVDA through UI Automation alone,

@@ -68,7 +68,10 @@ INT_PTR TSetupForm::Dispatch(UINT Message, WPARAM W, LPARAM L) {
     switch (Message) {
     case WM_INITDIALOG:
         FitControls();
-        return TRUE;
+        // The window is made hidden at the start, and takes the focus only as it shows: given to
+        // its button now, the focus would leave the game window, and a screen reader would tell
+        // of a button that is not there and of the game window anew.
+        return FALSE;
     case WM_CTLCOLORDLG:
         return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
     case WM_CTLCOLORSTATIC: {

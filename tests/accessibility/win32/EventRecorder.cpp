@@ -96,7 +96,14 @@ void CALLBACK Heard(HWINEVENTHOOK, DWORD Event, HWND Window, LONG Object, LONG C
     std::string reason;
     if (!IsGameWindow(Window)) {
         // Where the focus is elsewhere, NVDA tells of the game's next focus anew.
-        if (Nvda && Event == EVENT_OBJECT_FOCUS) Nvda->Says(Event, Window, Object, ChildId, reason);
+        if (Nvda && Event == EVENT_OBJECT_FOCUS) {
+            // Logged unnumbered: of another window, it is none of the tests' events.
+            wchar_t name[64] = {}, root[64] = {};
+            GetClassNameW(Window, name, 64);
+            GetClassNameW(GetAncestor(Window, GA_ROOT), root, 64);
+            Line("- focus elsewhere " + Utf8(name) + " in " + Utf8(root));
+            Nvda->Says(Event, Window, Object, ChildId, reason);
+        }
         return;
     }
     static int count = 0;

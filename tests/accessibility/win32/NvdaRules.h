@@ -12,8 +12,8 @@
 //    a description, and is neither the focus nor holds it.
 //  - A change of name, description, value or state is said of the focus alone.
 //  - Show, hide and every other event say nothing.
-// The focus is taken as an event arrives, before its object is read: an event that arrives while
-// an earlier one is being read is judged after it, as NVDA's queue would.
+// The focus is taken as an event arrives, before anything is asked of the window: an event that
+// arrives while an earlier one is being read is judged after it, as NVDA's queue would.
 #include <ole2.h>
 #include <oleacc.h>
 #include <string>
@@ -29,17 +29,20 @@ public:
                             Event == EVENT_OBJECT_DESCRIPTIONCHANGE ||
                             Event == EVENT_OBJECT_VALUECHANGE || Event == EVENT_OBJECT_STATECHANGE;
         if (!focus && Event != EVENT_SYSTEM_ALERT && !change) return Silent(Silence, "not spoken");
-        if (GetAncestor(Window, GA_ROOT) != GetForegroundWindow())
-            return Silent(Silence, "background window");
-        if (ClaimsAutomationRoot(Window)) return Silent(Silence, "native UI Automation window");
+        // Taken first, before any call that might let a later event in (seen under Wine); a window
+        // that takes the focus is the foreground window's, and of a native UI Automation window
+        // NVDA takes the focus through UI Automation instead.
         const TId id{Window, Object, Child};
         const bool wasFocus = id == Focus;
         if (focus) Focus = id;
+        if (GetAncestor(Window, GA_ROOT) != GetForegroundWindow())
+            return Silent(Silence, "background window");
         if (focus && wasFocus) return Silent(Silence, "the focus already");
         if (change && !wasFocus) return Silent(Silence, "not the focus");
         if (Event == EVENT_SYSTEM_ALERT && Window == Focus.Window && Object == Focus.Object &&
             (Child == Focus.Child || Child == CHILDID_SELF))
             return Silent(Silence, "the focus or holds it");
+        if (ClaimsAutomationRoot(Window)) return Silent(Silence, "native UI Automation window");
 
         IAccessible* object = nullptr;
         VARIANT child;
