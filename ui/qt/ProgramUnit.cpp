@@ -207,7 +207,7 @@ bool TKladusForm::FormTouch(QTouchEvent& Event) {
         return false;
     // The rule's pixels are the desktop's: where the window is drawn at less than the desktop's
     // factor to fit its screen, a cell is smaller under the finger, and a tap no looser.
-    const double scale = devicePixelRatioF() / DesktopFactor(*screen());
+    const double scale = devicePixelRatioF() / WholeFactor(DesktopScale(*screen()));
     // Qt cancels a whole sequence at once, naming no finger.
     if (Event.type() == QEvent::TouchCancel) {
         Touch = TTouchRule();

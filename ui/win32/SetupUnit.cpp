@@ -91,7 +91,10 @@ INT_PTR TSetupForm::Dispatch(UINT Message, WPARAM W, LPARAM L) {
 
 INT_PTR TSetupForm::OnInitDialog() {
     FitControls();
-    return TRUE;
+    // The window is made hidden at the start, and takes the focus only as it shows: given to its
+    // button now, the focus would leave the game window, and a screen reader would tell of a
+    // button that is not there and of the game window anew.
+    return FALSE;
 }
 
 INT_PTR TSetupForm::OnCtlColorDlg() const {
