@@ -1,6 +1,7 @@
 #include "FrameScenes.h"
 
 #include "GameOver.h"
+#include "Input.h"
 #include "KladusUnit.h"
 #include "Random.h"
 
@@ -45,12 +46,12 @@ void Running(TBench&) {}
 // A headless game of 1,000 figures steered by keys and pointer, every redraw included.
 void ScriptedGame(TBench& Bench) {
     TKladus& game = Bench.Game;
-    game.ProcessKey(13);
+    game.ProcessKey(VirtualKey::Enter);
     std::uint32_t roll = 7;
     for (int figures = 0; figures < 1000; ++figures) {
         roll = roll * 1664525u + 1013904223u;
         game.MouseMove(static_cast<int>(roll >> 8) % 250, 0);
-        if (roll & 0x100) game.ProcessKey(38);
+        if (roll & 0x100) game.ProcessKey(VirtualKey::Up);
         while (game.MoveDown()) {
         }
         if (game.GameOver()) game.NewGame();

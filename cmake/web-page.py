@@ -11,9 +11,9 @@ import base64
 import html
 import struct
 import sys
-import xml.etree.ElementTree as ET
 import zlib
 
+from form import colour, geometry, read_form, text_of
 from xpm import read_xpm
 
 
@@ -33,16 +33,6 @@ def png_uri(pixels, left, width):
     return "data:image/png;base64," + base64.b64encode(png).decode("ascii")
 
 
-def prop(widget, name):
-    node = widget.find(f"property[@name='{name}']")
-    return node[0] if node is not None and len(node) else None
-
-
-def text_of(widget, name="text"):
-    node = prop(widget, name)
-    return node.text or "" if node is not None else ""
-
-
 def caption(text):
     """A caption with its & mnemonic shown underlined, as the desktop draws it."""
     out, i = "", 0
@@ -57,17 +47,14 @@ def caption(text):
 
 
 def place(widget):
-    rect = prop(widget, "geometry")
-    x, y, w, h = (int(rect.find(k).text) for k in ("x", "y", "width", "height"))
+    x, y, w, h = geometry(widget)
     return (f"left:calc({x} * var(--u));top:calc({y} * var(--u));"
             f"width:calc({w} * var(--u));height:calc({h} * var(--u))")
 
 
-def colour(widget, role):
-    node = widget.find(f".//active/colorrole[@role='{role}']//color")
-    if node is None:
-        return None
-    return "#%02x%02x%02x" % tuple(int(node.find(k).text) for k in ("red", "green", "blue"))
+def css_colour(widget, role):
+    rgb = colour(widget, role)
+    return "#%02x%02x%02x" % rgb if rgb else None
 
 
 def bitbtn(widget, glyph):
@@ -89,12 +76,12 @@ def main():
     width, height, pixels = read_xpm(close_xpm)
     close_glyph = png_uri(pixels, 0, width)
 
-    program = ET.parse(program_ui).getroot().find("widget")
+    program = read_form(program_ui)
     title = text_of(program, "windowTitle")
     controls = [bitbtn(w, setup_glyph) for w in program.findall("widget")
                 if w.get("class") == "TBitBtn"]
 
-    setup = ET.parse(setup_ui).getroot().find("widget")
+    setup = read_form(setup_ui)
     parts = []
     for w in setup.findall("widget"):
         kind = w.get("class")
@@ -112,7 +99,7 @@ def main():
                          f"{html.escape(text_of(w, 'title'))}</legend>{items}</fieldset>")
         elif kind == "QLabel":
             style = place(w)
-            fore, back = colour(w, "WindowText"), colour(w, "Window")
+            fore, back = css_colour(w, "WindowText"), css_colour(w, "Window")
             if fore:
                 style += f";color:{fore}"
             if back:

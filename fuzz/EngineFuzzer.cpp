@@ -1,7 +1,9 @@
 // Reads its input as a seed, a prepared position and a sequence of engine commands, as the window
-// would send them, and checks the engine's invariants after every one. One engine serves the
-// whole process, as one serves the whole game, each input starting a new game.
+// would send them (touch gestures through the windows' own touch rule), and checks the engine's
+// invariants after every one. One engine serves the whole process, as one serves the whole game,
+// each input starting a new game.
 #include "EngineInvariants.h"
+#include "Input.h"
 #include "KladusUnit.h"
 #include "Random.h"
 
@@ -45,13 +47,56 @@ void Prepare(TKladus& Game, TInput& Input) {
     Game.CheckLines(); // takes the level, and with it the interval, from the score
 }
 
+// A mouse button as a window hands it on; returns whether it may have started a new game, as any
+// button after the end does.
+bool Press(TKladus& Game, TMouseButton Button) {
+    const bool over = Game.GameOver();
+    PressButton(Game, Button);
+    return over;
+}
+
+// A touch gesture as a window hands it to the touch rule: a finger down, up to three moves of up
+// to 127 pixels each way and 255 ms after the one before, then the lift, or now and then the
+// system taking the finger back; a second finger, which the rule lets be, at times. Returns
+// whether it may have started a new game, as a tap after the end does.
+bool Touch(TKladus& Game, TInput& Input) {
+    static TTouchRule rule;
+    static double clock = 0;
+    const bool over = Game.GameOver();
+    const auto shape = Input.Take<std::uint8_t>();
+    TTouch finger{1, 200.0 + Input.Take<std::int8_t>(), 300.0 + Input.Take<std::int8_t>(), clock};
+    // A cell at the factors 1 and 2.
+    rule.Began(finger, shape & 0x04 ? 50 : 25);
+    const bool second = shape & 0x08;
+    TTouch other{2, finger.X + 60, finger.Y, finger.Ms};
+    if (second) rule.Began(other, 25);
+    const auto step = [&Input](TTouch& Touch) {
+        Touch.X += Input.Take<std::int8_t>();
+        Touch.Y += Input.Take<std::int8_t>();
+        Touch.Ms += Input.Take<std::uint8_t>();
+    };
+    for (int moves = shape & 0x03; moves > 0; --moves) {
+        step(finger);
+        rule.Moved(Game, finger);
+        if (second) rule.Moved(Game, other);
+    }
+    step(finger);
+    if (second) rule.Ended(Game, other);
+    if ((shape & 0x70) == 0x70)
+        rule.Cancelled(finger);
+    else
+        rule.Ended(Game, finger);
+    clock = finger.Ms;
+    return over;
+}
+
 // One command; returns whether it may have started a new game.
 bool Run(TKladus& Game, std::uint8_t Command, TInput& Input) {
     switch (Command % 8) {
     case 0: {
         const auto key = Input.Take<std::uint16_t>();
         Game.ProcessKey(key);
-        return key == 13;
+        return key == VirtualKey::Enter;
     }
     case 1: {
         const auto x = Input.Take<std::int32_t>();
@@ -59,9 +104,13 @@ bool Run(TKladus& Game, std::uint8_t Command, TInput& Input) {
         return false;
     }
     case 2:
+        // The window's button rule, or the engine's own command, after the end too.
+        if (Command & 0x40) return Press(Game, TMouseButton::mbLeft);
         Game.LeftClick();
         return false;
     case 3:
+        // A tap turns the figure as a right click does.
+        if (Command & 0x40) return Touch(Game, Input);
         Game.RightClick();
         return false;
     case 4:
@@ -70,14 +119,12 @@ bool Run(TKladus& Game, std::uint8_t Command, TInput& Input) {
         if (Game.Timer().Enabled()) Game.Timer().OnTimer();
         return false;
     case 6:
-        Game.ProcessKey(Command & 0x80 ? 37 : 39);
+        Game.ProcessKey(Command & 0x80 ? VirtualKey::Left : VirtualKey::Right);
         return false;
     default:
-        if (Game.GameOver()) {
-            Game.NewGame(); // a click at game over
-            return true;
-        }
-        Game.ProcessKey(Command & 0x80 ? 38 : 40);
+        if (Game.GameOver())
+            return Press(Game, Command & 0x80 ? TMouseButton::mbRight : TMouseButton::mbLeft);
+        Game.ProcessKey(Command & 0x80 ? VirtualKey::Up : VirtualKey::Down);
         return false;
     }
 }

@@ -2,7 +2,7 @@
 # Builds the engine's two fuzzers with clang, ASan and UBSan and runs them for the given seconds
 # in all (two thirds to the rules harness, a third to the frame harness) over a working copy of
 # the seed corpus (new finds stay in the build tree); then replays what they found through a
-# build with line coverage and prints how much of the engine it reaches.
+# build with line coverage and prints how much of the engine and the input rules it reaches.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -25,14 +25,15 @@ run kladus_rules_fuzzer $((seconds * 2 / 3))
 echo "-- frame harness"
 run kladus_frame_fuzzer $((seconds - seconds * 2 / 3))
 
-echo "-- engine lines reached by the seeds and this run's finds"
+echo "-- engine and input-rule lines reached by the seeds and this run's finds"
 profile=$(mktemp -d)
 trap 'rm -rf "$profile"' EXIT
 LLVM_PROFILE_FILE="$profile/rules.profraw" build/fuzz-coverage/fuzz/kladus_rules_fuzzer -runs=0 \
   build/fuzz/corpus fuzz/corpus >/dev/null 2>&1
 llvm-profdata merge -o "$profile/rules.profdata" "$profile/rules.profraw"
 llvm-cov report build/fuzz-coverage/fuzz/kladus_rules_fuzzer -instr-profile="$profile/rules.profdata" \
-  engine/KladusUnit.cpp
-# Every line but the two caller errors, which only the unit tests reach.
+  engine/KladusUnit.cpp ui/Input.cpp
+# The lines no input reached: IsGameKey alone, the page's own rule, which no window here asks.
+# (The engine's two caller errors, which only the unit tests reach, share a line with their check.)
 llvm-cov show build/fuzz-coverage/fuzz/kladus_rules_fuzzer -instr-profile="$profile/rules.profdata" \
-  engine/KladusUnit.cpp | grep -E '^ +[0-9]+\| +0\|' || true
+  engine/KladusUnit.cpp ui/Input.cpp | grep -E '^ +[0-9]+\| +0\|' || true

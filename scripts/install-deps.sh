@@ -9,7 +9,7 @@ need=${1:-play}
 
 play=(
   build-essential
-  # loaded, not linked: the faces the game draws in (README, Faces), Qt's Wayland platform
+  # loaded, not linked: the faces the game draws in (docs/faces.md), Qt's Wayland platform
   fonts-dejavu-extra fonts-liberation2 fonts-wine qt6-wayland
 )
 test=(

@@ -113,7 +113,7 @@ bool Changed(TFrameText Which, const TGameFacts& Before, const TGameFacts& Now) 
     return false;
 }
 
-bool Shown(TFrameText Which, const TGameFacts& Facts) {
+bool Visible(TFrameText Which, const TGameFacts& Facts) {
     return Which != TFrameText::GameOver || Facts.GameOver;
 }
 
@@ -127,4 +127,26 @@ std::string StateDescription(const TGameFacts& Facts) {
                           LinesText(Facts), LevelText(Facts)});
     return Sentences({"Falling-block puzzle", ScoreText(Facts), LinesText(Facts), LevelText(Facts),
                       NextText(Facts)});
+}
+
+bool TToldFacts::Step(const TGameFacts& Now) {
+    if (Now == FNow) return false;
+    FBefore = FNow;
+    FNow = Now;
+    return true;
+}
+
+void TToldFacts::Tell(TStepListener& Listener) const {
+    if (FBefore.Level == 0) return;
+    constexpr int texts = static_cast<int>(TFrameText::Count);
+    for (int i = 0; i < texts; ++i)
+        if (Changed(static_cast<TFrameText>(i), FBefore, FNow))
+            Listener.TextChanged(static_cast<TFrameText>(i));
+    for (int i = 0; i < texts; ++i) {
+        const auto which = static_cast<TFrameText>(i);
+        if (Visible(which, FBefore) != Visible(which, FNow))
+            Listener.TextShown(which, Visible(which, FNow));
+    }
+    const TNotice notice = TNotice::Of(FBefore, FNow);
+    if (!notice.Title.empty()) Listener.Notify(notice);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 // How the game window fits a screen, the same on every system: sizes in the window system's own
 // pixels, outer rectangles with their frame included.
 
@@ -19,6 +21,24 @@ struct TPlace {
     int X = 0;
     int Y = 0;
 };
+
+// The whole factor a frame pixel is drawn at on a desktop of Scale device pixels a pixel (its
+// dots per inch over 96, or Qt's device pixel ratio): the nearest whole number, a half up, so 1.25
+// to 1 and 1.5 and 1.75 to 2, as Qt's rounding policy Round rounds; never below 1, nor above
+// MaxFactor. A fraction would draw frame pixels one and two device pixels wide by turns.
+constexpr int MaxFactor = 1 << 16;
+inline int WholeFactor(double Scale) {
+    const double whole = std::floor(Scale + 0.5);
+    return whole >= MaxFactor ? MaxFactor : whole >= 1 ? static_cast<int>(whole) : 1;
+}
+
+// The browser's: the whole part of its device pixel ratio, never below 1; the page cannot ask for
+// another ratio, so at 1.5 a frame pixel is one device pixel, smaller than the page's own CSS
+// pixel. A ratio within a hair of a whole number counts as that number.
+inline int DevicePixelFactor(double Ratio) {
+    const double whole = std::floor(Ratio + 1e-9);
+    return whole >= MaxFactor ? MaxFactor : whole >= 1 ? static_cast<int>(whole) : 1;
+}
 
 // The largest whole factor from Preferred down to 1 at which the window, OuterAt(f) wide and high,
 // fits inside Room; 1 where none does. A smaller factor keeps every frame pixel a sharp block.

@@ -3,21 +3,20 @@
 #include "DisplayFailure.h"
 #include "ProgramUnit.h"
 #include "SetupUnit.h"
+#include "WindowFit.h"
 
 #include <QApplication>
 #include <QStringList>
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-// A factor rounded as Qt's rounding policy rounds the screen's own: 1.25 to 1, 1.5 and 1.75 to 2.
+// A factor rounded as Qt's rounding policy rounds the screen's own, to a whole factor.
 QString Rounded(const QString& Factor) {
     bool isNumber = false;
     const double factor = Factor.toDouble(&isNumber);
-    return isNumber && factor > 0 ? QString::number(std::max(1.0, std::round(factor))) : Factor;
+    return isNumber && factor > 0 ? QString::number(WholeFactor(factor)) : Factor;
 }
 
 // Qt's rounding policy leaves the factors a desktop sets through the environment alone (one for

@@ -5,9 +5,8 @@
 // The command line is never read: nothing from outside changes what the game loads or does.
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int Show) {
     TKladusForm kladusForm;
-    // Shown before the settings window is made, hidden, from its resource: under Wine that saves
-    // a tenth of the time to the first frame (61 starts beside a bare window: 1.10 and 1.13 x
-    // against 1.17 and 1.22 x).
+    // Shown before the settings window is made, hidden, from its resource: under Wine the first
+    // frame then comes sooner, as the start-up benchmark beside a bare window shows.
     kladusForm.Show(Show);
     TSetupForm setupForm(kladusForm.Handle());
     kladusForm.SetSetupForm(&setupForm);

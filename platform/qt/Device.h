@@ -10,9 +10,10 @@
 struct TCanvas::TDevice {
     TDevice(int Width, int Height);
 
-    // A text as drawn once with a font and brush: its pixels, transparent where neither ink nor
-    // box is, with a margin for glyphs that reach outside their cell.
-    struct TInk {
+    // A text as drawn once with a font and brush, stamped wherever a frame writes it again: its
+    // pixels, transparent where neither ink nor box is, with a margin for glyphs that reach
+    // outside their cell.
+    struct TStamp {
         TFont Font;
         TBrush Brush;
         std::string Text;
@@ -22,7 +23,7 @@ struct TCanvas::TDevice {
     QImage Image;
     // A frame writes the same few texts again and again; shaping them each time would cost more
     // than the rest of the frame.
-    std::vector<TInk> Inks;
+    std::vector<TStamp> Stamps;
 };
 
 // The pixels of Bitmap, for a window that shows them.

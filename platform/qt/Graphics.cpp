@@ -16,8 +16,8 @@ QRgb Opaque(TColor Color) {
 }
 
 // Room around a text's cell for glyphs that overhang it.
-constexpr int InkMargin = 4;
-constexpr size_t MaxInks = 16;
+constexpr int StampMargin = 4;
+constexpr size_t MaxStamps = 16;
 
 void Fill(QImage& Image, int X1, int Y1, int X2, int Y2, TColor Color) {
     X1 = std::max(X1, 0);
@@ -34,13 +34,13 @@ void Fill(QImage& Image, int X1, int Y1, int X2, int Y2, TColor Color) {
         std::memcpy(line, first, bytes);
 }
 
-const QImage& InkOf(TCanvas::TDevice& Device, const TFont& Font, const TBrush& Brush,
-                    const std::string& Text) {
-    for (const TCanvas::TDevice::TInk& ink : Device.Inks)
-        if (ink.Text == Text && SameFace(ink.Font, Font) && ink.Font.Color == Font.Color &&
-            ink.Brush.Style == Brush.Style &&
-            (Brush.Style == bsClear || ink.Brush.Color == Brush.Color))
-            return ink.Picture;
+const QImage& StampOf(TCanvas::TDevice& Device, const TFont& Font, const TBrush& Brush,
+                      const std::string& Text) {
+    for (const TCanvas::TDevice::TStamp& stamp : Device.Stamps)
+        if (stamp.Text == Text && SameFace(stamp.Font, Font) && stamp.Font.Color == Font.Color &&
+            stamp.Brush.Style == Brush.Style &&
+            (Brush.Style == bsClear || stamp.Brush.Color == Brush.Color))
+            return stamp.Picture;
 
     QFont font(FaceFor(Font.Name), Font.Size, Font.Style == fsBold ? QFont::Bold : QFont::Normal);
     // Glyphs are drawn in one colour, so a frame holds only the standard colours.
@@ -50,8 +50,8 @@ const QImage& InkOf(TCanvas::TDevice& Device, const TFont& Font, const TBrush& B
     picture.setDotsPerMeterX(DotsPerMeterAt96Dpi);
     picture.setDotsPerMeterY(DotsPerMeterAt96Dpi);
     const QFontMetrics metrics(font, &picture);
-    const QRect cell(InkMargin, InkMargin, metrics.horizontalAdvance(text), metrics.height());
-    picture = picture.copy(0, 0, cell.width() + 2 * InkMargin, cell.height() + 2 * InkMargin);
+    const QRect cell(StampMargin, StampMargin, metrics.horizontalAdvance(text), metrics.height());
+    picture = picture.copy(0, 0, cell.width() + 2 * StampMargin, cell.height() + 2 * StampMargin);
     picture.fill(Qt::transparent);
     {
         QPainter painter(&picture);
@@ -60,9 +60,9 @@ const QImage& InkOf(TCanvas::TDevice& Device, const TFont& Font, const TBrush& B
         painter.setPen(QColor::fromRgb(Opaque(Font.Color)));
         painter.drawText(cell.x(), cell.y() + metrics.ascent(), text);
     }
-    if (Device.Inks.size() == MaxInks) Device.Inks.erase(Device.Inks.begin());
-    Device.Inks.push_back({Font, Brush, Text, std::move(picture)});
-    return Device.Inks.back().Picture;
+    if (Device.Stamps.size() == MaxStamps) Device.Stamps.erase(Device.Stamps.begin());
+    Device.Stamps.push_back({Font, Brush, Text, std::move(picture)});
+    return Device.Stamps.back().Picture;
 }
 
 void Stamp(QImage& Image, int X, int Y, const QImage& Picture) {
@@ -115,7 +115,7 @@ void TCanvas::SetPixel(int X, int Y, TColor Color) noexcept {
 
 void TCanvas::TextOut(int X, int Y, const std::string& Text) {
     if (!FDevice) return;
-    Stamp(FDevice->Image, X - InkMargin, Y - InkMargin, InkOf(*FDevice, Font, Brush, Text));
+    Stamp(FDevice->Image, X - StampMargin, Y - StampMargin, StampOf(*FDevice, Font, Brush, Text));
 }
 
 void TCanvas::Draw(int X, int Y, const TBitmap& Graphic) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-struct THeld {
+struct TLock {
     std::string Target = "#kladus-window";
     TRect Rect;
     bool Asked = false;
@@ -25,9 +25,9 @@ struct THeld {
     TPointerAt At;
 };
 
-THeld& Held() {
-    static THeld held;
-    return held;
+TLock& Lock() {
+    static TLock lock;
+    return lock;
 }
 
 } // namespace
@@ -50,9 +50,9 @@ EM_JS(void, kladus_tell_pointer_free, (), {
 namespace {
 
 void TellPointerFree() {
-    THeld& held = Held();
-    if (held.Told) return;
-    held.Told = true;
+    TLock& lock = Lock();
+    if (lock.Told) return;
+    lock.Told = true;
     std::fprintf(stderr, "Kladus: the browser does not hold the pointer; it moves freely\n");
     kladus_tell_pointer_free();
 }
@@ -63,23 +63,23 @@ void Keep(TPointerAt& At, const TRect& Rect) {
 }
 
 EM_BOOL LockChanged(int, const EmscriptenPointerlockChangeEvent* Event, void*) {
-    THeld& held = Held();
-    held.Locked = Event->isActive;
-    if (held.Locked) Keep(held.At, held.Rect);
-    kladus_show_pointer(held.Locked, held.At.X, held.At.Y);
+    TLock& lock = Lock();
+    lock.Locked = Event->isActive;
+    if (lock.Locked) Keep(lock.At, lock.Rect);
+    kladus_show_pointer(lock.Locked, lock.At.X, lock.At.Y);
     return false;
 }
 
 EM_BOOL LockRefused(int, const void*, void*) {
-    Held().Asked = false;
+    Lock().Asked = false;
     TellPointerFree();
     return false;
 }
 
 void Watch() {
-    THeld& held = Held();
-    if (held.Watching) return;
-    held.Watching = true;
+    TLock& lock = Lock();
+    if (lock.Watching) return;
+    lock.Watching = true;
     emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, false,
                                               LockChanged);
     emscripten_set_pointerlockerror_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, false,
@@ -90,44 +90,44 @@ void Watch() {
 
 void ClipCursor(const TRect* Rect) {
     Watch();
-    THeld& held = Held();
+    TLock& lock = Lock();
     if (!Rect) {
-        held.Asked = false;
-        if (held.Locked) emscripten_exit_pointerlock();
+        lock.Asked = false;
+        if (lock.Locked) emscripten_exit_pointerlock();
         return;
     }
-    held.Rect = *Rect;
-    if (held.Locked) {
-        Keep(held.At, held.Rect);
-        kladus_show_pointer(true, held.At.X, held.At.Y);
+    lock.Rect = *Rect;
+    if (lock.Locked) {
+        Keep(lock.At, lock.Rect);
+        kladus_show_pointer(true, lock.At.X, lock.At.Y);
         return;
     }
     // Asked from inside the click's own handler, as the browser requires.
-    held.Asked = true;
-    const EMSCRIPTEN_RESULT result = emscripten_request_pointerlock(held.Target.c_str(), false);
+    lock.Asked = true;
+    const EMSCRIPTEN_RESULT result = emscripten_request_pointerlock(lock.Target.c_str(), false);
     if (result != EMSCRIPTEN_RESULT_SUCCESS && result != EMSCRIPTEN_RESULT_DEFERRED) {
-        held.Asked = false;
+        lock.Asked = false;
         TellPointerFree();
     }
 }
 
 TPointerAt PointerMoved(const EmscriptenMouseEvent& Event) {
-    THeld& held = Held();
-    if (held.Locked) {
-        held.At.X += Event.movementX;
-        held.At.Y += Event.movementY;
-        Keep(held.At, held.Rect);
-        kladus_show_pointer(true, held.At.X, held.At.Y);
+    TLock& lock = Lock();
+    if (lock.Locked) {
+        lock.At.X += Event.movementX;
+        lock.At.Y += Event.movementY;
+        Keep(lock.At, lock.Rect);
+        kladus_show_pointer(true, lock.At.X, lock.At.Y);
     } else {
-        held.At = {static_cast<double>(Event.clientX), static_cast<double>(Event.clientY)};
+        lock.At = {static_cast<double>(Event.clientX), static_cast<double>(Event.clientY)};
     }
-    return held.At;
+    return lock.At;
 }
 
 bool PointerHeld() {
-    return Held().Locked;
+    return Lock().Locked;
 }
 
 void SetPointerTarget(const char* Selector) {
-    Held().Target = Selector;
+    Lock().Target = Selector;
 }

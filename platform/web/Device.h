@@ -15,9 +15,10 @@ struct TCanvas::TDevice {
     TDevice(const TDevice&) = delete;
     TDevice& operator=(const TDevice&) = delete;
 
-    // A text as drawn once with a font and brush: its pixels, 0 where neither ink nor box is,
-    // with a margin for glyphs that reach outside their cell.
-    struct TInk {
+    // A text as drawn once with a font and brush, stamped wherever a frame writes it again: its
+    // pixels, 0 where neither ink nor box is, with a margin for glyphs that reach outside their
+    // cell.
+    struct TStamp {
         TFont Font;
         TBrush Brush;
         std::string Text;
@@ -29,7 +30,7 @@ struct TCanvas::TDevice {
     std::vector<std::uint32_t> Pixels;
     // A frame writes the same few texts again and again; rasterising them each time would cost
     // more than the rest of the frame.
-    std::vector<TInk> Inks;
+    std::vector<TStamp> Stamps;
     // For each row, whether it equals the row above: a batch of copies repeats such a row from
     // the frame's row above instead of copying each piece of it again. Made when first asked for
     // after a change.

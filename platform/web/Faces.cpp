@@ -2,10 +2,10 @@
 
 #include "FaceData.h"
 
-// The Linux build's choices (the README's table of faces), for the same reasons: the condensed
-// bold of DejaVu keeps Tahoma's widths, Liberation keeps Georgia's and Arial's. The window's face,
-// MS Sans Serif, is bitmaps alone, which stb_truetype cannot draw: Liberation Sans stands in for
-// it, as it does on Linux where the window is scaled.
+// The Linux build's choices (docs/faces.md), for the same reasons: the condensed bold of DejaVu
+// keeps Tahoma's widths, Liberation keeps Georgia's and Arial's. The window's face, MS Sans Serif,
+// is bitmaps alone, which stb_truetype cannot draw: Liberation Sans stands in for it, as it does
+// on Linux where the window is scaled.
 const TFace Faces[3] = {
     {"Tahoma", "DejaVu Sans Condensed", "fonts-dejavu-extra", true, DejaVuSansCondensedBold,
      sizeof DejaVuSansCondensedBold},

@@ -11,8 +11,8 @@
 namespace {
 
 // Room around a text's cell for glyphs that overhang it.
-constexpr int InkMargin = 4;
-constexpr size_t MaxInks = 16;
+constexpr int StampMargin = 4;
+constexpr size_t MaxStamps = 16;
 // A glyph's pixel is ink where the outline covers at least half of it: one bit, so that a frame
 // holds only the standard colours.
 constexpr unsigned char InkCoverage = 128;
@@ -247,13 +247,13 @@ TLayout LayOut(const stbtt_fontinfo& Info, float Scale, const std::string& Text)
     return layout;
 }
 
-const TCanvas::TDevice::TInk& InkOf(TCanvas::TDevice& Device, const TFont& Font,
-                                    const TBrush& Brush, const std::string& Text) {
-    for (const TCanvas::TDevice::TInk& ink : Device.Inks)
-        if (ink.Text == Text && SameFace(ink.Font, Font) && ink.Font.Color == Font.Color &&
-            ink.Brush.Style == Brush.Style &&
-            (Brush.Style == bsClear || ink.Brush.Color == Brush.Color))
-            return ink;
+const TCanvas::TDevice::TStamp& StampOf(TCanvas::TDevice& Device, const TFont& Font,
+                                        const TBrush& Brush, const std::string& Text) {
+    for (const TCanvas::TDevice::TStamp& stamp : Device.Stamps)
+        if (stamp.Text == Text && SameFace(stamp.Font, Font) && stamp.Font.Color == Font.Color &&
+            stamp.Brush.Style == Brush.Style &&
+            (Brush.Style == bsClear || stamp.Brush.Color == Brush.Color))
+            return stamp;
 
     const TFace* face = FaceFor(Font.Name, Font.Style == fsBold);
     const stbtt_fontinfo& info = InfoOf(face ? *face : WindowFace());
@@ -262,18 +262,18 @@ const TCanvas::TDevice::TInk& InkOf(TCanvas::TDevice& Device, const TFont& Font,
     const float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixels));
     const TLayout layout = LayOut(info, scale, Text);
 
-    TCanvas::TDevice::TInk ink{Font,
-                               Brush,
-                               Text,
-                               layout.Advance + 2 * InkMargin,
-                               layout.Ascent + layout.Descent + 2 * InkMargin,
-                               {}};
-    ink.Pixels.assign(static_cast<size_t>(ink.Width) * ink.Height, 0);
+    TCanvas::TDevice::TStamp stamp{Font,
+                                   Brush,
+                                   Text,
+                                   layout.Advance + 2 * StampMargin,
+                                   layout.Ascent + layout.Descent + 2 * StampMargin,
+                                   {}};
+    stamp.Pixels.assign(static_cast<size_t>(stamp.Width) * stamp.Height, 0);
     if (Brush.Style == bsSolid)
-        for (int y = InkMargin; y < ink.Height - InkMargin; ++y)
-            std::fill_n(ink.Pixels.begin() + y * ink.Width + InkMargin, layout.Advance,
+        for (int y = StampMargin; y < stamp.Height - StampMargin; ++y)
+            std::fill_n(stamp.Pixels.begin() + y * stamp.Width + StampMargin, layout.Advance,
                         PixelOf(Brush.Color));
-    const int baseline = InkMargin + layout.Ascent;
+    const int baseline = StampMargin + layout.Ascent;
     std::vector<unsigned char> coverage;
     for (const TLayout::TGlyph& glyph : layout.Glyphs) {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -284,26 +284,26 @@ const TCanvas::TDevice::TInk& InkOf(TCanvas::TDevice& Device, const TFont& Font,
         stbtt_MakeGlyphBitmap(&info, coverage.data(), w, h, w, scale, scale, glyph.Index);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                const int px = InkMargin + glyph.X + x0 + x, py = baseline + y0 + y;
-                if (coverage[y * w + x] < InkCoverage || px < 0 || py < 0 || px >= ink.Width ||
-                    py >= ink.Height)
+                const int px = StampMargin + glyph.X + x0 + x, py = baseline + y0 + y;
+                if (coverage[y * w + x] < InkCoverage || px < 0 || py < 0 || px >= stamp.Width ||
+                    py >= stamp.Height)
                     continue;
-                ink.Pixels[py * ink.Width + px] = PixelOf(Font.Color);
+                stamp.Pixels[py * stamp.Width + px] = PixelOf(Font.Color);
             }
     }
-    if (Device.Inks.size() == MaxInks) Device.Inks.erase(Device.Inks.begin());
-    Device.Inks.push_back(std::move(ink));
-    return Device.Inks.back();
+    if (Device.Stamps.size() == MaxStamps) Device.Stamps.erase(Device.Stamps.begin());
+    Device.Stamps.push_back(std::move(stamp));
+    return Device.Stamps.back();
 }
 
-void Stamp(TCanvas::TDevice& Device, int X, int Y, const TCanvas::TDevice::TInk& Ink) {
+void Stamp(TCanvas::TDevice& Device, int X, int Y, const TCanvas::TDevice::TStamp& Kept) {
     Flush();
     Device.LikeAboveKnown = false;
     const int x1 = std::max(X, 0), y1 = std::max(Y, 0);
-    const int x2 = std::min(X + Ink.Width, Device.Width);
-    const int y2 = std::min(Y + Ink.Height, Device.Height);
+    const int x2 = std::min(X + Kept.Width, Device.Width);
+    const int y2 = std::min(Y + Kept.Height, Device.Height);
     for (int y = y1; y < y2; ++y) {
-        const std::uint32_t* from = Ink.Pixels.data() + (y - Y) * Ink.Width - X;
+        const std::uint32_t* from = Kept.Pixels.data() + (y - Y) * Kept.Width - X;
         std::uint32_t* to = Device.Pixels.data() + y * Device.Width;
         for (int x = x1; x < x2; ++x)
             if (from[x]) to[x] = from[x];
@@ -357,7 +357,7 @@ void TCanvas::SetPixel(int X, int Y, TColor Color) noexcept {
 
 void TCanvas::TextOut(int X, int Y, const std::string& Text) {
     if (!FDevice) return;
-    Stamp(*FDevice, X - InkMargin, Y - InkMargin, InkOf(*FDevice, Font, Brush, Text));
+    Stamp(*FDevice, X - StampMargin, Y - StampMargin, StampOf(*FDevice, Font, Brush, Text));
 }
 
 void TCanvas::Draw(int X, int Y, const TBitmap& Graphic) {

@@ -25,10 +25,10 @@ struct TCanvas::TDevice {
     HBRUSH BrushOf(TColor Color);
     HFONT FontOf(const TFont& Font);
 
-    // A text as TextOut drew it once with a font and brush at one place: the pixels it wrote, in
-    // runs along rows, offsets from the place. Glyphs alone for a clear brush, the box as well for
-    // a solid one.
-    struct TInk {
+    // A text as TextOut drew it once with a font and brush at one place, stamped there while a
+    // frame writes it again: the pixels it wrote, in runs along rows, offsets from the place.
+    // Glyphs alone for a clear brush, the box as well for a solid one.
+    struct TStamp {
         struct TRun {
             int Column, Row, Length;
             size_t First; // into Pixels
@@ -47,9 +47,9 @@ struct TCanvas::TDevice {
     // The image's pixels, 0x00RRGGBB, top row first; none if GDI could not make the image.
     std::uint32_t* Bits = nullptr;
     // Whether GDI may still hold drawing into the image in its batch.
-    bool Held = false;
+    bool Batched = false;
     // A frame writes the same few texts again and again, each at its own place.
-    std::vector<TInk> Inks;
+    std::vector<TStamp> Stamps;
     // Where a new text is drawn a second time over a known ground, to see which pixels it writes.
     std::unique_ptr<TDevice> Scratch;
 

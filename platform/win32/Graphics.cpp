@@ -12,20 +12,20 @@ namespace {
 constexpr int FrameDotsPerInch = 96;
 
 // The frame has at most six texts at a time.
-constexpr size_t MaxInks = 16;
+constexpr size_t MaxStamps = 16;
 // A text kept may be a few frames wide, no more.
-constexpr int MaxInkSide = 2048;
+constexpr int MaxStampSide = 2048;
 
 // GDI may hold drawing back in a batch of its own until GdiFlush; an image's pixels are read or
 // written directly only after it. One flush for a run of copies, not one a cell.
 void Drawn(TCanvas::TDevice& Device) {
-    Device.Held = true;
+    Device.Batched = true;
 }
 
 void Settle(TCanvas::TDevice& Device) {
-    if (!Device.Held) return;
+    if (!Device.Batched) return;
     GdiFlush();
-    Device.Held = false;
+    Device.Batched = false;
 }
 
 std::wstring Utf16(const std::string& Text) {
@@ -87,7 +87,7 @@ std::uint32_t GroundFor(const TFont& Font, const TBrush& Brush) {
 // The pixels Text writes, drawn again onto the device's scratch image over a ground of its own;
 // false if GDI could not measure or make room for it, or the text is too large to keep.
 bool Capture(TCanvas::TDevice& Device, HFONT Face, const TFont& Font, const TBrush& Brush,
-             const std::wstring& Text, TCanvas::TDevice::TInk& Ink) {
+             const std::wstring& Text, TCanvas::TDevice::TStamp& Into) {
     SIZE box{};
     TEXTMETRICW metrics{};
     if (!GetTextExtentPoint32W(Device.Dc, Text.c_str(), static_cast<int>(Text.size()), &box) ||
@@ -95,7 +95,7 @@ bool Capture(TCanvas::TDevice& Device, HFONT Face, const TFont& Font, const TBru
         return false;
     // Glyphs may reach out of their cell: a line's height on every side holds any overhang.
     const int margin = metrics.tmHeight;
-    if (box.cx > MaxInkSide || box.cy > MaxInkSide || margin > MaxInkSide) return false;
+    if (box.cx > MaxStampSide || box.cy > MaxStampSide || margin > MaxStampSide) return false;
     const int width = box.cx + 2 * margin, height = box.cy + 2 * margin;
     std::unique_ptr<TCanvas::TDevice>& scratch = Device.Scratch;
     if (!scratch || scratch->Width < width || scratch->Height < height) {
@@ -125,21 +125,21 @@ bool Capture(TCanvas::TDevice& Device, HFONT Face, const TFont& Font, const TBru
             }
             const int first = x;
             while (x < width && written(row[x])) ++x;
-            Ink.Runs.push_back({first - margin, y - margin, x - first, Ink.Pixels.size()});
-            Ink.Pixels.insert(Ink.Pixels.end(), row + first, row + x);
+            Into.Runs.push_back({first - margin, y - margin, x - first, Into.Pixels.size()});
+            Into.Pixels.insert(Into.Pixels.end(), row + first, row + x);
         }
     }
     return true;
 }
 
-void Stamp(TCanvas::TDevice& Device, const TCanvas::TDevice::TInk& Ink) {
-    for (const TCanvas::TDevice::TInk::TRun& run : Ink.Runs) {
-        const long long y = static_cast<long long>(Ink.Y) + run.Row;
+void Stamp(TCanvas::TDevice& Device, const TCanvas::TDevice::TStamp& Kept) {
+    for (const TCanvas::TDevice::TStamp::TRun& run : Kept.Runs) {
+        const long long y = static_cast<long long>(Kept.Y) + run.Row;
         if (y < 0 || y >= Device.Height) continue;
-        const long long x = static_cast<long long>(Ink.X) + run.Column;
+        const long long x = static_cast<long long>(Kept.X) + run.Column;
         const auto [x1, x2] = Clip(x, run.Length, Device.Width);
         if (x1 >= x2) continue;
-        CopyRow(Device.Bits + y * Device.Width + x1, Ink.Pixels.data() + run.First + (x1 - x),
+        CopyRow(Device.Bits + y * Device.Width + x1, Kept.Pixels.data() + run.First + (x1 - x),
                 x2 - x1);
     }
 }
@@ -217,12 +217,13 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text) {
     TDevice& device = *FDevice;
     // A text keeps its place and look from frame to frame; at its place a counter's new value
     // takes the old one's entry.
-    const auto slot = std::find_if(device.Inks.begin(), device.Inks.end(), [&](const auto& ink) {
-        return ink.X == X && ink.Y == Y && SameFace(ink.Font, Font) &&
-               ink.Font.Color == Font.Color && ink.Brush.Style == Brush.Style &&
-               (Brush.Style == bsClear || ink.Brush.Color == Brush.Color);
-    });
-    if (slot != device.Inks.end() && slot->Text == Text) {
+    const auto slot =
+        std::find_if(device.Stamps.begin(), device.Stamps.end(), [&](const auto& stamp) {
+            return stamp.X == X && stamp.Y == Y && SameFace(stamp.Font, Font) &&
+                   stamp.Font.Color == Font.Color && stamp.Brush.Style == Brush.Style &&
+                   (Brush.Style == bsClear || stamp.Brush.Color == Brush.Color);
+        });
+    if (slot != device.Stamps.end() && slot->Text == Text) {
         Settle(device);
         Stamp(device, *slot);
         return;
@@ -234,14 +235,14 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text) {
     TextOutW(device.Dc, X, Y, text.c_str(), static_cast<int>(text.size()));
     Drawn(device);
     if (!device.Bits) return;
-    TDevice::TInk ink{Font, Brush, X, Y, Text, {}, {}};
-    if (!Capture(device, face, Font, Brush, text, ink)) return;
-    if (slot != device.Inks.end()) {
-        *slot = std::move(ink);
+    TDevice::TStamp stamp{Font, Brush, X, Y, Text, {}, {}};
+    if (!Capture(device, face, Font, Brush, text, stamp)) return;
+    if (slot != device.Stamps.end()) {
+        *slot = std::move(stamp);
         return;
     }
-    if (device.Inks.size() == MaxInks) device.Inks.erase(device.Inks.begin());
-    device.Inks.push_back(std::move(ink));
+    if (device.Stamps.size() == MaxStamps) device.Stamps.erase(device.Stamps.begin());
+    device.Stamps.push_back(std::move(stamp));
 }
 
 void TCanvas::PatBltWhiteness(int X, int Y, int Width, int Height) {
@@ -291,7 +292,7 @@ TColor TBitmap::Pixel(int X, int Y) const {
     // Whatever the flag says: a test may draw on the context past the canvas, and GDI may still
     // hold that back in its batch.
     GdiFlush();
-    device.Held = false;
+    device.Batched = false;
     // The fourth byte is GDI's: WHITENESS sets it too.
     return device.Bits[Y * FWidth + X] & 0xFFFFFF;
 }

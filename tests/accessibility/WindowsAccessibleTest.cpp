@@ -2,7 +2,8 @@
 // with openbox: a recorder of the test's own (win32/EventRecorder.cpp), started before the game as
 // a screen reader is, hears the game window's accessibility events from another process and reads
 // the objects they name, while the test plays with real X input. What NVDA, JAWS or Narrator then
-// say is theirs, and needs Windows: this is what they are given to say it from.
+// say is theirs, and needs Windows: this is what they are given to say it from, and, by NVDA's own
+// rules as the recorder applies them (win32/NvdaRules.h), what NVDA says of it.
 #include "Builds.h"
 #include "XSession.h"
 
@@ -29,11 +30,12 @@ const std::string Recorder = KLADUS_MSAA_RECORDER;
 enum : long { Self, NextText, ScoreText, LinesText, LevelText, GameOverText, SetupButton, Alert };
 constexpr long ClientObject = -4; // OBJID_CLIENT
 
-// One event as the recorder heard it, and what it read of the object it names.
+// One event as the recorder heard it, what it read of the object it names, and what NVDA says of
+// it ("kind: words", empty for nothing).
 struct TEvent {
     std::string Kind;
     long Object = 0, Child = 0;
-    std::string Name, Description;
+    std::string Name, Description, Said;
 };
 
 std::string Text(const fs::path& File) {
@@ -50,15 +52,17 @@ std::vector<TEvent> EventsIn(const std::string& Log) {
     std::istringstream lines(Log);
     std::string line;
     const std::regex entry("^(\\d+) (\\S+) (-?\\d+) (-?\\d+)$");
-    const std::regex read("^(\\d+) (name|description) (.*)$");
+    const std::regex read("^(\\d+) (name|description|says) (.*)$");
     std::smatch match;
     while (std::getline(lines, line)) {
         if (std::regex_match(line, match, read) && byNumber.count(std::stoi(match[1]))) {
             TEvent& event = events[byNumber[std::stoi(match[1])]];
-            (match[2] == "name" ? event.Name : event.Description) = match[3];
+            (match[2] == "name"   ? event.Name
+             : match[2] == "says" ? event.Said
+                                  : event.Description) = match[3];
         } else if (std::regex_match(line, match, entry)) {
             byNumber[std::stoi(match[1])] = events.size();
-            events.push_back({match[2], std::stol(match[3]), std::stol(match[4]), {}, {}});
+            events.push_back({match[2], std::stol(match[3]), std::stol(match[4]), {}, {}, {}});
         }
     }
     return events;
@@ -73,7 +77,7 @@ protected:
                                              std::vector<std::string>{"HOME=" + Folder.string()});
         ASSERT_TRUE(Eventually([&] { return WindowManagerRunning(X()); }, 10s));
         Launcher = std::make_unique<TGameLauncher>(TBuild::Windows, Server.Name(), Percent());
-        Listener = Launcher->StartWindowsProgram({Recorder, "events", WinePath("events.log")});
+        Listener = Launcher->StartWindowsProgram({Recorder, "nvda", WinePath("events.log")});
         ASSERT_TRUE(Eventually([&] { return Log().rfind("ready ", 0) == 0; }, 60s))
             << "the recorder did not start";
         Game = Launcher->Start();
@@ -111,6 +115,16 @@ protected:
                    std::regex_match(E.Name, name);
         }));
     }
+    // What NVDA says, in the order it says it, of the events from the First on; its telling of the
+    // window's focus, which the window manager may give it again meanwhile, left out.
+    std::vector<std::string> Said(std::size_t First = 0) const {
+        std::vector<std::string> said;
+        const std::vector<TEvent> events = Events();
+        for (std::size_t i = First; i < events.size(); ++i)
+            if (!events[i].Said.empty() && events[i].Kind != "focus")
+                said.push_back(events[i].Said);
+        return said;
+    }
     // Waits until an event of the kind, on the child, is heard and its name read matching Name.
     bool Hears(const std::string& Kind, long Child, const std::string& Name,
                std::chrono::milliseconds Bound = 10s) const {
@@ -143,7 +157,8 @@ TEST_F(WindowsAccessibleTest, TellsTheWholeStateWhenTheWindowTakesTheFocus) {
         return E.Kind == "focus" && E.Object == ClientObject && E.Child == Self;
     });
     ASSERT_NE(focus, events.end()) << Log();
-    ASSERT_TRUE(Eventually([&] { return !Events()[focus - events.begin()].Name.empty(); }));
+    // The description is read after the name.
+    ASSERT_TRUE(Eventually([&] { return !Events()[focus - events.begin()].Description.empty(); }));
     const TEvent read = Events()[focus - events.begin()];
     EXPECT_EQ(read.Name, "Kladus");
     EXPECT_TRUE(std::regex_match(
@@ -151,6 +166,27 @@ TEST_F(WindowsAccessibleTest, TellsTheWholeStateWhenTheWindowTakesTheFocus) {
         std::regex("Falling-block puzzle\\. Score: 0\\. Lines: 0\\. Level: 1\\. Next: " +
                    AnyFigure)))
         << read.Description;
+    // NVDA, which reads the window through these objects, says both.
+    ASSERT_TRUE(Eventually([&] { return !Events()[focus - events.begin()].Said.empty(); }))
+        << Log();
+    EXPECT_EQ(Events()[focus - events.begin()].Said, "focus: Kladus " + read.Description);
+    // Once, however often the system tells of the same focus.
+    const std::vector<TEvent> now = Events();
+    EXPECT_EQ(std::count_if(now.begin(), now.end(),
+                            [](const TEvent& E) { return E.Kind == "focus" && !E.Said.empty(); }),
+              1)
+        << Log();
+}
+
+// A window with a UI Automation provider of its own is read by NVDA through UI Automation alone,
+// which drops every event above and leaves the provider: the window leaves UI Automation to the
+// system, whose proxy reads the same objects.
+TEST_F(WindowsAccessibleTest, TheWindowClaimsNoUiAutomationProviderOfItsOwn) {
+    const std::string tree = "\n" + Tree();
+    // NVDA's own question, where the system answers it (Wine 8 has it as a stub).
+    EXPECT_TRUE(std::regex_search(
+        tree, std::regex("\nautomation root none server-side (false|unasked on Wine 8\\S*)\n")))
+        << tree;
 }
 
 TEST_F(WindowsAccessibleTest, TreeHoldsTheFrameTextsTheButtonAndTheAlertInTheirPlaces) {
@@ -158,7 +194,6 @@ TEST_F(WindowsAccessibleTest, TreeHoldsTheFrameTextsTheButtonAndTheAlertInTheirP
     // Role numbers: client 10, static text 41, push button 43, alert 8. States: unavailable 0x1,
     // focused 0x4, read-only 0x40, invisible 0x8000, focusable 0x100000.
     const std::vector<std::string> expected = {
-        "automation root answered",
         "child 0 role=10 state=0x100004 place=0,0,377,502 hit=0 next=none previous=none",
         "child 0 name=Kladus",
         "child 1 role=41 state=0x40 place=251,1,125,20 hit=1 next=2 previous=none",
@@ -175,11 +210,11 @@ TEST_F(WindowsAccessibleTest, TreeHoldsTheFrameTextsTheButtonAndTheAlertInTheirP
         "set-name=0x80004001"};
     for (const std::string& line : expected)
         EXPECT_NE(tree.find("\n" + line + "\n"), std::string::npos) << line << "\n" << tree;
-    // UI Automation's own client, through the game's provider: its name and its state.
-    EXPECT_TRUE(std::regex_search(
-        tree, std::regex("\nautomation name=Kladus help=Falling-block puzzle\\. Score: 0\\. "
-                         "Lines: 0\\. Level: 1\\. Next: " +
-                         AnyFigure + "\n")))
+    // UI Automation's own client, through the system's proxy of the client object, as Narrator
+    // reads it; Wine 8 has no such proxy, and no node for the window.
+    const bool wine8 = tree.find(" unasked on Wine 8") != std::string::npos;
+    EXPECT_NE(tree.find(wine8 ? "\nautomation unread 0x80004001\n" : "\nautomation name=Kladus "),
+              std::string::npos)
         << tree;
     EXPECT_TRUE(std::regex_search(tree, std::regex("\nwindow \\d+ \\d+ children 7 focus 0\n")))
         << tree;
@@ -216,12 +251,14 @@ TEST_F(WindowsAccessibleTest, ADropIsToldOnceItLandsAndNotFrameByFrame) {
     EXPECT_EQ(scores, 1) << heard;
     EXPECT_LE(previews, 1) << heard;
     EXPECT_EQ(others, 0) << heard;
+    // The texts are not the focus: NVDA says nothing of the drop.
+    EXPECT_EQ(Said(before), std::vector<std::string>{}) << Log();
 }
 
 TEST_F(WindowsAccessibleTest, TellsTheEndWithItsHintAndANewGameOnceEach) {
-    // Once its UI Automation root has been asked for, as Narrator does, on a system with or
-    // without UI Automation's notifications (Wine 8 has none, Wine 10 has them): the game plays
-    // on, and tells through the alert.
+    // Once UI Automation's root has been asked for, as Narrator does, and left to the system, on a
+    // system with or without UI Automation's notifications (Wine 8 has none, Wine 10 has them):
+    // the game plays on, and tells through the alert alone.
     EXPECT_EQ(Log().rfind("ready notifications ", 0), 0u) << Log();
     Tree();
     const std::string end = "GAME OVER\\. Press enter or click mouse for new game";
@@ -237,6 +274,11 @@ TEST_F(WindowsAccessibleTest, TellsTheEndWithItsHintAndANewGameOnceEach) {
     Tree();
     EXPECT_EQ(Count("alert", Alert), 2) << Log();
     EXPECT_EQ(Count("alert", Alert, end), 1) << Log();
+    // By NVDA's rules each is said once, and nothing else the game did meanwhile.
+    EXPECT_EQ(Said(),
+              (std::vector<std::string>{"alert: GAME OVER. Press enter or click mouse for new game",
+                                        "alert: New game. Level: 1"}))
+        << Log();
 }
 
 // At 192 dots per inch every frame pixel is a block of 2 x 2: the places are the screen's.

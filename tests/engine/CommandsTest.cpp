@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "Input.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,7 +7,7 @@
 
 namespace {
 
-constexpr std::uint16_t KeyEnter = 13, Space = 32, Left = 37, Up = 38, Right = 39, Down = 40;
+using namespace VirtualKey;
 
 struct TSnapshot {
     std::uint8_t Field[200], Figure[25];
@@ -35,7 +36,7 @@ TEST_F(CommandsTest, EnterMidGameStartsAFreshGame) {
     Game.ProcessKey(Space);
     Game.ProcessKey(Space);
     ASSERT_GT(Game.Score, 0);
-    Game.ProcessKey(KeyEnter);
+    Game.ProcessKey(VirtualKey::Enter);
     EXPECT_EQ(Game.Score, 0);
     EXPECT_EQ(Game.FigY, -1);
     EXPECT_TRUE(
@@ -93,7 +94,7 @@ TEST_F(CommandsTest, WhileOverOnlyEnterActs) {
     EXPECT_EQ(FramesSince(before), 0);
     EXPECT_TRUE(Game.GameOver());
 
-    Game.ProcessKey(KeyEnter);
+    Game.ProcessKey(VirtualKey::Enter);
     EXPECT_FALSE(Game.GameOver());
     EXPECT_TRUE(Game.Timer().Enabled());
 }
@@ -106,7 +107,7 @@ TEST_F(CommandsTest, CommandsWaitForTheFirstGame) {
     fresh.LeftClick();
     EXPECT_EQ(screen.Frames, 0);
     EXPECT_EQ(fresh.Level(), 0);
-    fresh.ProcessKey(KeyEnter);
+    fresh.ProcessKey(VirtualKey::Enter);
     EXPECT_EQ(fresh.Level(), 1);
 }
 
@@ -179,7 +180,7 @@ TEST_F(CommandsTest, DownOnAFigureThatCannotFallLandsItAndBringsTheNext) {
 
 TEST_F(CommandsTest, EveryKeyCodeIsHandled) {
     for (unsigned key = 0; key <= 0xFFFF; ++key) {
-        if (key == KeyEnter || key == Space || key == Down) continue;
+        if (key == VirtualKey::Enter || key == Space || key == Down) continue;
         Game.ProcessKey(static_cast<std::uint16_t>(key));
     }
     EXPECT_FALSE(Game.GameOver());

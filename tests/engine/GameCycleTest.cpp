@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "Exception.h"
+#include "Input.h"
 #include "Sleep.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ TEST(EngineLifetime, ManyEnginesComeAndGo) {
         TFrameRecorder screen;
         TKladus game(&screen);
         game.NewGame();
-        game.ProcessKey(40);
+        game.ProcessKey(VirtualKey::Down);
     }
 }
 
@@ -104,8 +105,8 @@ TEST_F(RunningGameTest, DropHoldsTenMillisecondsPerRowAndShowsEveryRow) {
     const int before = Screen.Frames;
     const auto start = std::chrono::steady_clock::now();
     Game.Drop();
-    const auto held = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(held, std::chrono::milliseconds(170));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(170));
     EXPECT_EQ(FramesSince(before), 17 + 1);
     EXPECT_EQ(Game.FieldCell(4, 19), 1);
     EXPECT_EQ(Game.FieldCell(5, 18), 1);
@@ -172,7 +173,7 @@ TEST_P(LandingPoints, AddTenForTheLandingAndTheRowsItCompletes) {
     Enter(2);
     Game.Rotate();         // upright in matrix column 2
     Game.MouseMove(10, 0); // matrix column 2 over field column 0
-    Game.ProcessKey(32);
+    Game.ProcessKey(VirtualKey::Space);
     EXPECT_EQ(Game.Score, 10 + PointsForRows[rows]);
     EXPECT_EQ(Game.Lines, rows);
 }

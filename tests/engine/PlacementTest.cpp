@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "Input.h"
 
 #include <cstring>
 
@@ -81,7 +82,8 @@ TEST_P(RefusedTurn, KeepsTheFormerFormAndDrawsNothing) {
     Enter(t.Figure);
     for (int i = 0; i < t.Turns; ++i) Game.Rotate();
     for (int i = 0; i < t.Steps; ++i) Game.MoveDown();
-    for (int i = 0; i < std::abs(t.Shift); ++i) Game.ProcessKey(t.Shift < 0 ? 37 : 39);
+    for (int i = 0; i < std::abs(t.Shift); ++i)
+        Game.ProcessKey(t.Shift < 0 ? VirtualKey::Left : VirtualKey::Right);
     const TCells before = FigureCells();
     const int frames = Screen.Frames;
     Game.Rotate();

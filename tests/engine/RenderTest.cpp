@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "Input.h"
 #include "Pixels.h"
 
 #include <algorithm>
@@ -215,7 +216,7 @@ TEST(FrameWithoutCanvas, IsComposedButCopiedNowhere) {
     game.NewGame();
     TBitmap first(376, 501);
     first.Canvas().Draw(0, 0, game.Buffer());
-    game.ProcessKey(37);
+    game.ProcessKey(VirtualKey::Left);
     EXPECT_FALSE(SamePixels(game.Buffer(), first));
 }
 

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "EngineInvariants.h"
+#include "Input.h"
 
 namespace {
 
@@ -8,7 +9,10 @@ TEST_F(EngineTest, LongGameOfRandomCommandsKeepsTheInvariants) {
     Game.NewGame();
     std::uint32_t state = 12345;
     auto next = [&] { return state = state * 1664525u + 1013904223u; };
-    constexpr std::uint16_t keys[] = {13, 37, 38, 39, 40, 37, 39, 38, 40, 40, 40, 65};
+    constexpr std::uint16_t keys[] = {VirtualKey::Enter, VirtualKey::Left, VirtualKey::Up,
+                                      VirtualKey::Right, VirtualKey::Down, VirtualKey::Left,
+                                      VirtualKey::Right, VirtualKey::Up,   VirtualKey::Down,
+                                      VirtualKey::Down,  VirtualKey::Down, 65};
     int games = 0;
     for (int i = 0; i < 100000; ++i) {
         const std::uint32_t roll = next();
@@ -27,7 +31,7 @@ TEST_F(EngineTest, LongGameOfRandomCommandsKeepsTheInvariants) {
             break; // a drop sleeps: keep them rare
         default: {
             const std::uint16_t key = keys[(roll >> 8) % 12];
-            if (key == 13 && roll % 32) break;
+            if (key == VirtualKey::Enter && roll % 32) break;
             Game.ProcessKey(key);
         }
         }

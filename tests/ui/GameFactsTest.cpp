@@ -1,9 +1,10 @@
-// What every system's window tells a screen reader unasked of each step of a game.
+// What every system's window tells a screen reader of each step of a game.
 #include "GameFacts.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,5 +53,51 @@ INSTANTIATE_TEST_SUITE_P(
         name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
         return name;
     });
+
+// What a window's screen-reader code is told of each frame, written down as words.
+class TStepHeard final : public TStepListener {
+public:
+    std::vector<std::string> Heard;
+
+    void TextChanged(TFrameText Which) override {
+        Heard.push_back("changed " + TextOf(Which, Told.Now()));
+    }
+    void TextShown(TFrameText Which, bool Shown) override {
+        Heard.push_back((Shown ? "shown " : "hidden ") + TextOf(Which, Told.Now()));
+    }
+    void Notify(const TNotice& Notice) override { Heard.push_back("notice " + Notice.Text()); }
+
+    // The frame showing Now: what the listener heard of it.
+    std::vector<std::string> Frame(const TGameFacts& Now) {
+        Heard.clear();
+        if (Told.Step(Now)) Told.Tell(*this);
+        return Heard;
+    }
+
+    TToldFacts Told;
+};
+
+using THeard = std::vector<std::string>;
+
+TEST(ScreenReaderStep, TellsEachChangedTextInReadingOrderThenTheNotice) {
+    TStepHeard window;
+    EXPECT_EQ(window.Frame({0, 0, 1, 3, false}), THeard{}) << "the first frame";
+    EXPECT_EQ(window.Frame({0, 0, 1, 3, false}), THeard{}) << "an unchanged frame";
+    EXPECT_EQ(window.Frame({20, 0, 1, 5, false}),
+              (THeard{"changed Next: square", "changed Score: 20"}));
+    EXPECT_EQ(window.Frame({920, 4, 2, 5, false}),
+              (THeard{"changed Score: 920", "changed Lines: 4", "changed Level: 2",
+                      "notice 4 lines removed. Score: 920. Level: 2"}));
+    EXPECT_EQ(window.Frame({920, 4, 2, 5, true}),
+              (THeard{"changed Next: ", "shown GAME OVER. Press enter or click mouse for new game",
+                      "notice GAME OVER. Press enter or click mouse for new game"}));
+    EXPECT_EQ(
+        window.Frame({0, 0, 1, 6, false}),
+        (THeard{"changed Next: S shape", "changed Score: 0", "changed Lines: 0", "changed Level: 1",
+                "hidden GAME OVER. Press enter or click mouse for new game",
+                "notice New game. Level: 1"}));
+    EXPECT_EQ(window.Told.Before(), (TGameFacts{920, 4, 2, 5, true}));
+    EXPECT_EQ(window.Told.Now(), (TGameFacts{0, 0, 1, 6, false}));
+}
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "WindowFit.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -71,5 +72,32 @@ INSTANTIATE_TEST_SUITE_P(
                       TRoom{"NothingFits", 2, {0, 0, 800, 440}, 1},
                       TRoom{"NoScaleAsked", 1, {0, 0, 3840, 2160}, 1}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// A desktop's scale goes to the nearest whole factor, a half up; the browser's ratio to its whole
+// part. Neither goes below 1, nor past the largest factor for a scale of no screen.
+TEST(WindowFit, ADesktopRoundsItsScaleAndTheBrowserTakesTheWholePartOfItsRatio) {
+    struct TScale {
+        double Scale;
+        int Desktop, Browser;
+    };
+    for (const TScale& s : {TScale{0, 1, 1},
+                            {0.5, 1, 1},
+                            {0.75, 1, 1},
+                            {1, 1, 1},
+                            {1.25, 1, 1},
+                            {1.49, 1, 1},
+                            {1.5, 2, 1},
+                            {1.75, 2, 1},
+                            {2, 2, 2},
+                            {2.5, 3, 2},
+                            {3 - 1e-12, 3, 3},
+                            {3, 3, 3},
+                            {-2, 1, 1},
+                            {std::nan(""), 1, 1},
+                            {1e300, MaxFactor, MaxFactor}}) {
+        EXPECT_EQ(WholeFactor(s.Scale), s.Desktop) << s.Scale;
+        EXPECT_EQ(DevicePixelFactor(s.Scale), s.Browser) << s.Scale;
+    }
+}
 
 } // namespace

@@ -60,7 +60,7 @@ public:
         // The game-over lines are shown only while the game is over, a notice once there is one.
         const bool hidden = Which == NoticeItem
                                 ? Window.Notice.Title.empty()
-                                : !Shown(static_cast<TFrameText>(Which), Window.Form.Shown());
+                                : !Visible(static_cast<TFrameText>(Which), Window.Form.Shown());
         state.invisible = !Window.Form.isVisible() || hidden;
         return state;
     }
@@ -110,23 +110,21 @@ int TKladusFormAccessible::indexOfChild(const QAccessibleInterface* Child) const
     return QAccessibleWidget::indexOfChild(Child);
 }
 
-void TKladusFormAccessible::Announce(const TGameFacts& Before, const TGameFacts& Now) {
-    for (int i = 0; i < static_cast<int>(TFrameText::Count); ++i) {
-        if (!Changed(static_cast<TFrameText>(i), Before, Now)) continue;
-        QAccessibleEvent event(Labels[i], QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&event);
-    }
-    // The game-over lines appear and go as the frame shows them.
-    if (Before.GameOver != Now.GameOver) {
-        QAccessibleEvent event(Labels[GameOverLabel],
-                               Now.GameOver ? QAccessible::ObjectShow : QAccessible::ObjectHide);
-        QAccessible::updateAccessibility(&event);
-    }
-    TNotice notice = TNotice::Of(Before, Now);
-    if (notice.Title.empty()) return;
+void TKladusFormAccessible::TextChanged(TFrameText Which) {
+    QAccessibleEvent event(Labels[static_cast<int>(Which)], QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+void TKladusFormAccessible::TextShown(TFrameText Which, bool Shown) {
+    QAccessibleEvent event(Labels[static_cast<int>(Which)],
+                           Shown ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+    QAccessible::updateAccessibility(&event);
+}
+
+void TKladusFormAccessible::Notify(const TNotice& New) {
     // Shown anew for each one: a screen reader speaks a notification when it appears. Orca 48
     // keeps what it last read of an object until told it changed, and would repeat the last.
-    Notice = std::move(notice);
+    Notice = New;
     for (QAccessible::Event kind :
          {QAccessible::NameChanged, QAccessible::DescriptionChanged, QAccessible::ObjectShow}) {
         QAccessibleEvent event(Labels[NoticeItem], kind);

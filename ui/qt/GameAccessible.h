@@ -15,7 +15,7 @@ class TKladusForm;
 // new level, rows removed. Screen readers speak a shown notification but pass over a label's
 // changes. The texts are made only when asked for; the window tells of a change only when a
 // counter or the state has changed, not on every frame.
-class TKladusFormAccessible final : public QAccessibleWidget {
+class TKladusFormAccessible final : public QAccessibleWidget, public TStepListener {
 public:
     // The labels in reading order, as TFrameText has them, then the notification.
     enum TLabel {
@@ -37,8 +37,10 @@ public:
     QAccessibleInterface* child(int Index) const override;
     int indexOfChild(const QAccessibleInterface* Child) const override;
 
-    // Tells listeners which labels the step from Before to Now changed, and shows its notice.
-    void Announce(const TGameFacts& Before, const TGameFacts& Now);
+    // A step of the game, told to assistive technology as events of the labels; a notice is shown.
+    void TextChanged(TFrameText Which) override;
+    void TextShown(TFrameText Which, bool Shown) override;
+    void Notify(const TNotice& Notice) override;
 
     // Makes Qt build this interface for the game window; once a process, however often called.
     static void Install();

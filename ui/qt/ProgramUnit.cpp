@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QTouchEvent>
 #include <QWindow>
 
 // The pictures are compiled in: read from a file or resource, a picture makes Qt load every
@@ -25,9 +26,6 @@
 #include "setup-glyphs.xpm"
 
 namespace {
-constexpr int ButtonRightMargin = 14;
-constexpr int ButtonBottomMargin = 2;
-
 QSize SizeOf(const TRect& Rect) {
     return {Rect.Right - Rect.Left, Rect.Bottom - Rect.Top};
 }
@@ -45,12 +43,29 @@ void AskForOwnSize(QWidget& Window) {
             Window.windowHandle()->resize(Window.minimumSize());
     });
 }
+
+// Qt makes mouse events of a touch the window did not take: a move to where it began, marked as
+// Qt's own though from the mouse, then presses and moves from the touch screen. A touch has played
+// by its own rule, or was not the game's; a pen's mouse events, from the pen, keep the mouse's.
+bool MadeFromTouch(const QMouseEvent& Event) {
+    using TDevice = QInputDevice::DeviceType;
+    const TDevice device = Event.pointingDevice()->type();
+    const bool pen =
+        device == TDevice::Stylus || device == TDevice::Airbrush || device == TDevice::Puck;
+    return device == TDevice::TouchScreen ||
+           (Event.source() != Qt::MouseEventNotSynthesized && !pen);
+}
 } // namespace
 
 TKladusForm::TKladusForm(QWidget* Parent)
     : QWidget(Parent), Form(std::make_unique<Ui::TKladusForm>()) {
     TKladusFormAccessible::Install();
     Form->setupUi(this);
+    // The form's distances from the settings button to the window's right and bottom edges, kept
+    // whatever the window's height.
+    const QRect button = Form->SetupBtn->geometry();
+    SetupBtnMargins = {0, 0, width() - button.x() - button.width(),
+                       height() - button.y() - button.height()};
     KeepFormFont(*this);
     setWindowIcon(QPixmap(kladus_icon));
     Form->SetupBtn->setGlyph(QPixmap(setup_glyphs));
@@ -71,6 +86,7 @@ TKladusForm::TKladusForm(QWidget* Parent)
     setPalette(face);
     setAutoFillBackground(true);
     setMouseTracking(true);
+    setAttribute(Qt::WA_AcceptTouchEvents);
     setFocusPolicy(Qt::StrongFocus);
     FormCreate();
 }
@@ -95,7 +111,7 @@ bool TKladusForm::FitToScreen(const QMargins& Frame) {
     QScreen* shownOn = screen();
     if (!shownOn) return false;
     const QRect work = WorkArea(*shownOn);
-    const int f = FittingFactor(DesktopFactor(*shownOn),
+    const int f = FittingFactor(WholeFactor(DesktopScale(*shownOn)),
                                 {work.x(), work.y(), work.width(), work.height()}, [&](int f) {
                                     const QSize outer = (size() * f).grownBy(Frame);
                                     return TExtent{outer.width(), outer.height()};
@@ -157,16 +173,12 @@ void TKladusForm::PlacementChanged() {
 
 void TKladusForm::FrameArrived() {
     // Most frames change nothing a screen reader reads: the comparison is all they cost.
-    if (!FGame) return;
-    const TGameFacts now = TGameFacts::Of(*FGame);
-    if (now == Announced) return;
-    const TGameFacts before = Announced;
-    Announced = now;
+    if (!FGame || !Told.Step(TGameFacts::Of(*FGame))) return;
     // Without assistive technology there is no one to tell, and no interface need be built.
     if (!QAccessible::isActive()) return;
     if (auto* window =
             dynamic_cast<TKladusFormAccessible*>(QAccessible::queryAccessibleInterface(this)))
-        window->Announce(before, now);
+        Told.Tell(*window);
 }
 
 void TKladusForm::FormPaint() {
@@ -181,18 +193,60 @@ void TKladusForm::FormMouseMove(int X, int Y) {
     FGame->MouseMove(X, Y);
 }
 
-void TKladusForm::FormMouseDown(Qt::MouseButton Button) {
-    if (FGame->GameOver()) {
-        FGame->NewGame();
-    } else if (Button == Qt::LeftButton) {
-        FGame->LeftClick();
-    } else if (Button == Qt::RightButton) {
-        FGame->RightClick();
+void TKladusForm::FormMouseDown(TMouseButton Button) {
+    PressButton(*FGame, Button);
+}
+
+bool TKladusForm::FormTouch(QTouchEvent& Event) {
+    // A touch pad's touches move the pointer, and the pointer has its own rule.
+    if (Event.device()->type() != QInputDevice::DeviceType::TouchScreen) return false;
+    const QPoint origin = Surface.Origin();
+    // On the window's own title bar a finger moves or closes the window, as the pointer does.
+    if (Event.type() == QEvent::TouchBegin && !Event.points().isEmpty() &&
+        Event.point(0).position().y() < origin.y())
+        return false;
+    // The rule's pixels are the desktop's: where the window is drawn at less than the desktop's
+    // factor to fit its screen, a cell is smaller under the finger, and a tap no looser.
+    const double scale = devicePixelRatioF() / WholeFactor(DesktopScale(*screen()));
+    // Qt cancels a whole sequence at once, naming no finger.
+    if (Event.type() == QEvent::TouchCancel) {
+        Touch = TTouchRule();
+        return true;
     }
+    for (const QEventPoint& point : Event.points()) {
+        const QPointF at = (point.position() - origin) * scale;
+        const TTouch touch{point.id(), at.x(), at.y(), static_cast<double>(Event.timestamp())};
+        if (point.state() == QEventPoint::Pressed) {
+            Touch.Began(touch, 25 * scale);
+        } else if (point.state() == QEventPoint::Updated) {
+            Touch.Moved(*FGame, touch);
+        } else if (point.state() == QEventPoint::Released) {
+            Touch.Ended(*FGame, touch);
+        }
+    }
+    return true;
 }
 
 void TKladusForm::SetupBtnClick() {
     if (SetupForm) SetupForm->exec();
+}
+
+bool TKladusForm::event(QEvent* Event) {
+    switch (Event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        // Accepted, a touch is the game's alone: Qt then makes no mouse events of it.
+        if (FormTouch(static_cast<QTouchEvent&>(*Event))) {
+            Event->accept();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(Event);
 }
 
 void TKladusForm::paintEvent(QPaintEvent*) {
@@ -207,12 +261,17 @@ void TKladusForm::keyPressEvent(QKeyEvent* Event) {
 }
 
 void TKladusForm::mouseMoveEvent(QMouseEvent* Event) {
+    if (MadeFromTouch(*Event)) return;
     const QPoint at = Event->position().toPoint() - Surface.Origin();
     FormMouseMove(at.x(), at.y());
 }
 
 void TKladusForm::mousePressEvent(QMouseEvent* Event) {
-    FormMouseDown(Event->button());
+    if (MadeFromTouch(*Event)) return;
+    const Qt::MouseButton button = Event->button();
+    FormMouseDown(button == Qt::RightButton  ? TMouseButton::mbRight
+                  : button == Qt::LeftButton ? TMouseButton::mbLeft
+                                             : TMouseButton::mbMiddle);
 }
 
 void TKladusForm::showEvent(QShowEvent* Event) {
@@ -271,8 +330,8 @@ void TKladusForm::resizeEvent(QResizeEvent* Event) {
     if (SizeStateRefused.isValid() && SizeStateRefused.elapsed() < 1000) AskForOwnSize(*this);
     if (Caption) Caption->resize(width(), TCaptionBar::Height);
     QWidget* button = Form->SetupBtn;
-    button->move(width() - ButtonRightMargin - button->width(),
-                 height() - ButtonBottomMargin - button->height());
+    button->move(width() - SetupBtnMargins.right() - button->width(),
+                 height() - SetupBtnMargins.bottom() - button->height());
     QWidget::resizeEvent(Event);
 }
 

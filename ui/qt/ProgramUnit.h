@@ -1,10 +1,12 @@
 #pragma once
 
 #include "GameAccessible.h"
+#include "Input.h"
 #include "KladusUnit.h"
 #include "WindowCanvas.h"
 
 #include <QElapsedTimer>
+#include <QMargins>
 #include <QPoint>
 #include <QSize>
 #include <QWidget>
@@ -15,6 +17,7 @@ class TKladusForm;
 }
 class TSetupForm;
 class TCaptionBar;
+class QTouchEvent;
 
 // The game's window: it owns the engine, lends it its drawing surface and hands every input
 // event to one engine command.
@@ -30,12 +33,13 @@ public:
 
     TKladus& Game() { return *FGame; }
     // The game as the last frame showed it, for assistive technology.
-    const TGameFacts& Shown() const { return Announced; }
+    const TGameFacts& Shown() const { return Told.Now(); }
     QWidget* SetupBtn() const;
     // Where the frame lies in the window: below the window's own title bar where it draws one.
     QPoint FrameOrigin() const { return Surface.Origin(); }
 
 protected:
+    bool event(QEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
@@ -54,7 +58,9 @@ private:
     void FormPaint();
     void FormKeyDown(std::uint16_t Key);
     void FormMouseMove(int X, int Y);
-    void FormMouseDown(Qt::MouseButton Button);
+    void FormMouseDown(TMouseButton Button);
+    // A touch screen's touches, by the rule every system plays by; whether they were the game's.
+    bool FormTouch(QTouchEvent& Event);
     void SetupBtnClick();
     void ReleasePointer();
     void PlacementChanged();
@@ -67,9 +73,11 @@ private:
     std::unique_ptr<Ui::TKladusForm> Form;
     TWindowCanvas Surface{*this, [this] { FrameArrived(); }};
     std::unique_ptr<TKladus> FGame;
-    TGameFacts Announced; // what assistive technology was last told of
+    TToldFacts Told; // what assistive technology was last told of
     TSetupForm* SetupForm = nullptr;
     TCaptionBar* Caption = nullptr; // where the window draws its own title bar
+    QMargins SetupBtnMargins;       // to the right and bottom edges, as the form has them
+    TTouchRule Touch;
     bool PlacementWatched = false;
     bool CentredWithFrame = false;
     bool FittedWithFrame = false;

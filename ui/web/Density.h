@@ -1,18 +1,22 @@
 #pragma once
 
+#include "WindowFit.h"
+
 #include <algorithm>
 #include <cmath>
 
-// Screen pixels to a frame pixel: the whole part of the device pixel ratio (at least 1), or less
-// where the window would not fit in the viewport at that; never less than 1, so that every frame
-// pixel is a whole block of screen pixels. The viewport and the window are in CSS pixels.
+// Screen pixels to a frame pixel: the browser's factor of the device pixel ratio, or less where
+// the window would not fit in the viewport at that; never less than 1, so that every frame pixel
+// is a whole block of screen pixels. The viewport and the window are in CSS pixels; they are
+// compared in the device pixels the viewport wholly spans.
 inline int FactorOf(double DevicePixelRatio, double ViewportWidth, double ViewportHeight,
                     int WindowWidth, int WindowHeight) {
-    int factor = std::max(1, static_cast<int>(std::floor(DevicePixelRatio + 1e-9)));
-    while (factor > 1 && (WindowWidth * factor / DevicePixelRatio > ViewportWidth + 1e-9 ||
-                          WindowHeight * factor / DevicePixelRatio > ViewportHeight + 1e-9))
-        --factor;
-    return factor;
+    const auto devicePixels = [DevicePixelRatio](double Css) {
+        return static_cast<int>(std::min(std::floor((Css + 1e-9) * DevicePixelRatio), 1e9));
+    };
+    const TArea viewport{0, 0, devicePixels(ViewportWidth), devicePixels(ViewportHeight)};
+    const auto extent = [&](int f) { return TExtent{WindowWidth * f, WindowHeight * f}; };
+    return FittingFactor(DevicePixelFactor(DevicePixelRatio), viewport, extent);
 }
 
 // The browser lays boxes out on whole CSS pixels: a canvas of Pixels at Factor screen pixels each

@@ -28,13 +28,12 @@ EM_JS(void, kladus_notice, (const char* Text), {
 });
 
 void ShowFacts(const TGameFacts& Before, const TGameFacts& Now) {
-    if (Before == Now) return;
     kladus_set_label("kladus-frame", StateDescription(Now).c_str());
     kladus_set_text("kladus-next", TextOf(TFrameText::Next, Now).c_str());
     kladus_set_text("kladus-score", TextOf(TFrameText::Score, Now).c_str());
     kladus_set_text("kladus-lines", TextOf(TFrameText::Lines, Now).c_str());
     kladus_set_text("kladus-level", TextOf(TFrameText::Level, Now).c_str());
-    kladus_show("kladus-game-over", Shown(TFrameText::GameOver, Now));
+    kladus_show("kladus-game-over", Visible(TFrameText::GameOver, Now));
     const TNotice notice = TNotice::Of(Before, Now);
     if (!notice.Title.empty()) kladus_notice(notice.Text().c_str());
 }

@@ -15,11 +15,6 @@ namespace {
 
 constexpr char WindowSelector[] = "#kladus-window";
 
-// The keys the game answers: the page must not scroll by them.
-bool GameKey(std::uint16_t Key) {
-    return Key == 13 || Key == 32 || (Key >= 37 && Key <= 40);
-}
-
 TKladusForm& FormOf(void* Data) {
     return *static_cast<TKladusForm*>(Data);
 }
@@ -31,7 +26,8 @@ EM_BOOL KeyDown(int, const EmscriptenKeyboardEvent* Event, void* Data) {
     // A key held with Ctrl or Alt is the browser's.
     if (Event->ctrlKey || Event->altKey || Event->metaKey) return false;
     FormOf(Data).KeyPressed(key);
-    return GameKey(key);
+    // The keys the game answers must not scroll the page.
+    return IsGameKey(key);
 }
 
 EM_BOOL MouseMove(int, const EmscriptenMouseEvent* Event, void* Data) {
@@ -202,12 +198,7 @@ void TKladusForm::ReleasePointer() {
 
 void TKladusForm::FrameArrived() {
     // Most frames change nothing a screen reader reads: the comparison is all they cost.
-    if (!FGame) return;
-    const TGameFacts now = TGameFacts::Of(*FGame);
-    if (now == Announced) return;
-    const TGameFacts before = Announced;
-    Announced = now;
-    ShowFacts(before, now);
+    if (FGame && Told.Step(TGameFacts::Of(*FGame))) ShowFacts(Told.Before(), Told.Now());
 }
 
 void TKladusForm::FormKeyDown(std::uint16_t Key) {
@@ -219,13 +210,7 @@ void TKladusForm::FormMouseMove(int X, int Y) {
 }
 
 void TKladusForm::FormMouseDown(TMouseButton Button) {
-    if (FGame->GameOver()) {
-        FGame->NewGame();
-    } else if (Button == TMouseButton::mbLeft) {
-        FGame->LeftClick();
-    } else if (Button == TMouseButton::mbRight) {
-        FGame->RightClick();
-    }
+    PressButton(*FGame, Button);
 }
 
 void TKladusForm::SetupBtnClick() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GameAccessible.h"
+#include "Input.h"
 #include "KladusUnit.h"
 #include "WindowCanvas.h"
 
@@ -8,8 +9,6 @@
 #include <memory>
 
 class TSetupForm;
-
-enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
 // The game's window, which in the browser is the page: it owns the engine, lends it the page's
 // canvas and hands every event of the page to one engine command. The page's callbacks only queue
@@ -26,7 +25,7 @@ public:
 
     TKladus& Game() { return *FGame; }
     // The game as the last frame showed it, for assistive technology.
-    const TGameFacts& Shown() const { return Announced; }
+    const TGameFacts& Shown() const { return Told.Now(); }
 
     // The page's own events, as the callbacks take them in.
     void KeyPressed(std::uint16_t Key);
@@ -49,7 +48,7 @@ private:
 
     TWindowCanvas Surface{[this] { FrameArrived(); }};
     std::unique_ptr<TKladus> FGame;
-    TGameFacts Announced; // what assistive technology was last told of
+    TToldFacts Told; // what assistive technology was last told of
     TSetupForm* SetupForm = nullptr;
     int Factor = 1;
 };

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "Gdi.h"
+#include "WindowFit.h"
 
-// The whole factor a frame pixel is drawn at for a screen's dots per inch, rounded as the Linux
-// build rounds the desktop's scale: 125 % to 1, 150 % and 175 % to 2. A window that would not fit
-// its screen at that factor takes a smaller one.
+// The whole factor a frame pixel is drawn at for a screen's dots per inch, as every desktop's
+// scale is rounded: 125 % to 1, 150 % and 175 % to 2. A window that would not fit its screen at
+// that factor takes a smaller one.
 inline int FactorOf(UINT Dpi) {
-    const int factor = static_cast<int>((Dpi + 48) / 96);
-    return factor < 1 ? 1 : factor;
+    return WholeFactor(Dpi / 96.0);
 }
 
 // The factor the game window is drawn at, kept with the window until it forgets it on its

@@ -6,59 +6,11 @@
 #include <ole2.h>
 #include <oleacc.h>
 #include <string>
-#include <uiautomationcore.h>
 
 namespace {
 
 // What an object handed out says once its window is gone.
 constexpr HRESULT Gone = RPC_E_DISCONNECTED;
-constexpr HRESULT ElementGone = static_cast<HRESULT>(0x80040201); // UIA_E_ELEMENTNOTAVAILABLE
-// UI Automation's numbers, which mingw-w64 has only in headers that are C alone.
-constexpr LONG UiaRootObjectId = -25;
-constexpr PROPERTYID ControlTypeProperty = 30003;
-constexpr PROPERTYID NameProperty = 30005;
-constexpr PROPERTYID HelpTextProperty = 30013;
-constexpr PROPERTYID FullDescriptionProperty = 30159;
-constexpr long PaneControlType = 50033;
-constexpr int NotificationKindOther = 4;
-constexpr int NotificationProcessingImportantAll = 0;
-
-// UI Automation, where the system has it, looked up when first needed: a program that imported it
-// would not start where a function is missing (Wine has no notifications).
-struct TUiAutomation {
-    using TReturnProvider = LRESULT(WINAPI*)(HWND, WPARAM, LPARAM, IRawElementProviderSimple*);
-    using THostProvider = HRESULT(WINAPI*)(HWND, IRawElementProviderSimple**);
-    using TListening = BOOL(WINAPI*)();
-    using TDisconnect = HRESULT(WINAPI*)(IRawElementProviderSimple*);
-    using TNotify = HRESULT(WINAPI*)(IRawElementProviderSimple*, int, int, BSTR, BSTR);
-
-    TReturnProvider ReturnProvider = nullptr;
-    THostProvider HostProvider = nullptr;
-    TListening ClientsAreListening = nullptr;
-    TDisconnect DisconnectProvider = nullptr;
-    TNotify RaiseNotification = nullptr;
-
-    static const TUiAutomation& Get() {
-        static const TUiAutomation found = [] {
-            TUiAutomation uia;
-            HMODULE module =
-                LoadLibraryExW(L"uiautomationcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-            if (!module) return uia;
-            uia.ReturnProvider = Function<TReturnProvider>(module, "UiaReturnRawElementProvider");
-            uia.HostProvider = Function<THostProvider>(module, "UiaHostProviderFromHwnd");
-            uia.ClientsAreListening = Function<TListening>(module, "UiaClientsAreListening");
-            uia.DisconnectProvider = Function<TDisconnect>(module, "UiaDisconnectProvider");
-            uia.RaiseNotification = Function<TNotify>(module, "UiaRaiseNotificationEvent");
-            return uia;
-        }();
-        return found;
-    }
-
-private:
-    template <typename T> static T Function(HMODULE Module, const char* Name) {
-        return reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(Module, Name)));
-    }
-};
 
 BSTR ToBstr(const std::string& Utf8) {
     const int length =
@@ -251,7 +203,7 @@ public:
             if (GetFocus() == window) state |= STATE_SYSTEM_FOCUSED;
         } else if (IsText(child)) {
             state |= STATE_SYSTEM_READONLY;
-            if (!::Shown(TextAt(child), Owner->Shown())) state |= STATE_SYSTEM_INVISIBLE;
+            if (!Visible(TextAt(child), Owner->Shown())) state |= STATE_SYSTEM_INVISIBLE;
         } else if (child == SetupButton) {
             // The settings are not to be changed while the game runs, as the frame shows.
             if (!IsWindowEnabled(Owner->SetupBtn())) state |= STATE_SYSTEM_UNAVAILABLE;
@@ -356,7 +308,7 @@ public:
         // What the frame shows there; the alert, which shows nothing, is never hit.
         long hit = Self;
         for (long child = FirstText; child <= SetupButton && hit == Self; ++child) {
-            if (IsText(child) && !::Shown(TextAt(child), Owner->Shown())) continue;
+            if (IsText(child) && !Visible(TextAt(child), Owner->Shown())) continue;
             const RECT place = Owner->PlaceOf(child);
             if (PtInRect(&place, at)) hit = child;
         }
@@ -369,60 +321,6 @@ public:
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
-
-private:
-    TGameAccessibility* Owner;
-};
-
-// The least UI Automation needs of the window for a notification: the window as its host knows it,
-// named for the game, its state as its description and help text (a reader that takes the window
-// through UI Automation once it has a provider of its own reads the state from there).
-class TGameAccessibility::TProvider final : public TComObject<IRawElementProviderSimple> {
-public:
-    explicit TProvider(TGameAccessibility& Owner) : Owner(&Owner) {}
-    void Disconnect() { Owner = nullptr; }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID Id, void** Object) override {
-        return Answer(Id, Object, {IID_IUnknown, __uuidof(IRawElementProviderSimple)});
-    }
-
-    HRESULT STDMETHODCALLTYPE get_ProviderOptions(ProviderOptions* Options) override {
-        if (!Options) return E_POINTER;
-        *Options = static_cast<ProviderOptions>(ProviderOptions_ServerSideProvider |
-                                                ProviderOptions_UseComThreading);
-        return S_OK;
-    }
-
-    HRESULT STDMETHODCALLTYPE GetPatternProvider(PATTERNID, IUnknown** Pattern) override {
-        if (!Pattern) return E_POINTER;
-        *Pattern = nullptr;
-        return Owner ? S_OK : ElementGone;
-    }
-
-    HRESULT STDMETHODCALLTYPE GetPropertyValue(PROPERTYID Property, VARIANT* Value) override {
-        if (!Value) return E_POINTER;
-        VariantInit(Value);
-        if (!Owner) return ElementGone;
-        if (Property == NameProperty) {
-            Value->vt = VT_BSTR;
-            Value->bstrVal = SysAllocString(L"Kladus");
-        } else if (Property == HelpTextProperty || Property == FullDescriptionProperty) {
-            Value->vt = VT_BSTR;
-            Value->bstrVal = ToBstr(StateDescription(Owner->Shown()));
-        } else if (Property == ControlTypeProperty) {
-            SetChild(Value, PaneControlType);
-        }
-        return S_OK;
-    }
-
-    HRESULT STDMETHODCALLTYPE
-    get_HostRawElementProvider(IRawElementProviderSimple** Host) override {
-        if (!Host) return E_POINTER;
-        *Host = nullptr;
-        if (!Owner) return ElementGone;
-        const TUiAutomation& uia = TUiAutomation::Get();
-        return uia.HostProvider ? uia.HostProvider(Owner->Window(), Host) : S_OK;
-    }
 
 private:
     TGameAccessibility* Owner;
@@ -447,15 +345,6 @@ void TGameAccessibility::Detach() {
         Client->Release();
         Client = nullptr;
     }
-    if (Provider) {
-        const TUiAutomation& uia = TUiAutomation::Get();
-        // UI Automation lets go of the window's providers.
-        if (uia.ReturnProvider) uia.ReturnProvider(FWindow, 0, 0, nullptr);
-        if (uia.DisconnectProvider) uia.DisconnectProvider(Provider);
-        Provider->Disconnect();
-        Provider->Release();
-        Provider = nullptr;
-    }
     // COM stays initialised until the thread ends: ending the apartment waits for the calls on
     // their way into it, and a reader's last call waits for this thread (seen under Wine, where
     // the game then never ended).
@@ -466,54 +355,35 @@ bool TGameAccessibility::AnswerGetObject(WPARAM W, LPARAM L, LRESULT& Result) {
     if (!FWindow) return false;
     // The object id comes as a 32-bit value, however wide the parameter.
     const LONG object = static_cast<LONG>(static_cast<DWORD>(L));
-    if (object == OBJID_CLIENT) {
-        if (!Client) Client = new TClient(*this);
-        Result = LresultFromObject(__uuidof(IAccessible), W, Client);
-        return true;
-    }
-    if (object == UiaRootObjectId) {
-        const TUiAutomation& uia = TUiAutomation::Get();
-        if (!uia.ReturnProvider) return false;
-        if (!Provider) Provider = new TProvider(*this);
-        Result = uia.ReturnProvider(FWindow, W, L, Provider);
-        return true;
-    }
-    return false;
+    // One tree for every reader: UI Automation's root is the system's, whose proxy reads this same
+    // client object. A provider of the window's own would have NVDA read the window through UI
+    // Automation alone and drop every event below.
+    if (object != OBJID_CLIENT) return false;
+    if (!Client) Client = new TClient(*this);
+    Result = LresultFromObject(__uuidof(IAccessible), W, Client);
+    return true;
 }
 
 void TGameAccessibility::FrameArrived(const TGameFacts& Now) {
-    // Most frames change nothing a screen reader reads: the comparison is all they cost.
-    if (Now == FShown) return;
-    const TGameFacts before = FShown;
-    FShown = Now;
-    // Before the first frame nothing was shown, and the window's focus tells of the game.
-    if (!FWindow || before.Level == 0) return;
-    for (int i = 0; i < static_cast<int>(TFrameText::Count); ++i)
-        if (Changed(static_cast<TFrameText>(i), before, Now))
-            NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, FWindow, OBJID_CLIENT, FirstText + i);
-    // The game-over lines appear and go as the frame shows them.
-    if (before.GameOver != Now.GameOver)
-        NotifyWinEvent(Now.GameOver ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE, FWindow, OBJID_CLIENT,
-                       FirstText + static_cast<long>(TFrameText::GameOver));
-    const TNotice notice = TNotice::Of(before, Now);
-    if (!notice.Title.empty()) Tell(notice);
+    if (Told.Step(Now) && FWindow) Told.Tell(*this);
 }
 
-void TGameAccessibility::Tell(const TNotice& Notice) {
+void TGameAccessibility::TextChanged(TFrameText Which) {
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, FWindow, OBJID_CLIENT,
+                   FirstText + static_cast<long>(Which));
+}
+
+void TGameAccessibility::TextShown(TFrameText Which, bool Shown) {
+    NotifyWinEvent(Shown ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE, FWindow, OBJID_CLIENT,
+                   FirstText + static_cast<long>(Which));
+}
+
+void TGameAccessibility::Notify(const TNotice& Notice) {
     FNotice = Notice;
-    // An alert is read whatever has the focus.
+    // An alert is read whatever has the focus; it is the one telling. (A UI Automation
+    // notification as well would be said twice by NVDA, which speaks one from the focused process
+    // whatever raised it.)
     NotifyWinEvent(EVENT_SYSTEM_ALERT, FWindow, OBJID_CLIENT, Alert);
-    // UI Automation's clients have asked for the window's provider before they hear of it: until
-    // then its library is not even loaded.
-    if (!Provider) return;
-    const TUiAutomation& uia = TUiAutomation::Get();
-    if (!uia.RaiseNotification || !uia.ClientsAreListening || !uia.ClientsAreListening()) return;
-    BSTR text = ToBstr(Notice.Text());
-    BSTR activity = SysAllocString(L"Kladus.Notice");
-    uia.RaiseNotification(Provider, NotificationKindOther, NotificationProcessingImportantAll, text,
-                          activity);
-    SysFreeString(activity);
-    SysFreeString(text);
 }
 
 void TGameAccessibility::Focused() {

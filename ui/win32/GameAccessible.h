@@ -9,11 +9,11 @@ class TWindowCanvas;
 // NVDA and JAWS read: a client object named for the game, whose description tells the whole state
 // (read on focus and on request, as where-am-I does), holding as static texts the texts the frame
 // shows, the settings button, and an alert that holds the last notice, told for each step a player
-// hears of unasked: the end of a game, a new game, a new level, rows removed. Where the system has
-// UI Automation notifications, which Narrator reads, each notice is told through them too. The
-// texts are made only when asked for; the window tells of a change only when a counter or the state
-// has changed, not on every frame.
-class TGameAccessibility final {
+// hears of unasked: the end of a game, a new game, a new level, rows removed. It is the window's
+// one accessibility tree: UI Automation, which Narrator reads, reaches it through the system's
+// proxy. The texts are made only when asked for; the window tells of a change only when a counter
+// or the state has changed, not on every frame.
+class TGameAccessibility final : private TStepListener {
 public:
     // The children's ids, as the client object numbers them: the frame's texts in reading order
     // (as TFrameText has them), the settings button, the alert.
@@ -35,15 +35,15 @@ public:
     // Once the window is going: every object handed out answers no more.
     void Detach();
 
-    // Answers WM_GETOBJECT for the client object and UI Automation's root; false for what the
-    // system answers.
+    // Answers WM_GETOBJECT for the client object; false for what the system answers, UI
+    // Automation's root among them.
     bool AnswerGetObject(WPARAM W, LPARAM L, LRESULT& Result);
     // The game as a new frame shows it; tells listeners only of what changed.
     void FrameArrived(const TGameFacts& Now);
     // The window has the keyboard focus: a screen reader reads its name and description.
     void Focused();
 
-    const TGameFacts& Shown() const { return FShown; }
+    const TGameFacts& Shown() const { return Told.Now(); }
     const TNotice& Notice() const { return FNotice; }
     HWND Window() const { return FWindow; }
     HWND SetupBtn() const { return FSetupBtn; }
@@ -52,16 +52,17 @@ public:
 
 private:
     class TClient;
-    class TProvider;
 
-    void Tell(const TNotice& Notice);
+    // A step of the game, told as WinEvents of the children; a notice as the alert's.
+    void TextChanged(TFrameText Which) override;
+    void TextShown(TFrameText Which, bool Shown) override;
+    void Notify(const TNotice& Notice) override;
 
     HWND FWindow = nullptr;
     HWND FSetupBtn = nullptr;
     const TWindowCanvas* Surface = nullptr;
     bool ComStarted = false;
-    TGameFacts FShown; // what the last frame showed
-    TNotice FNotice;   // the last one told; it stays until the next, as a late reader reads it
-    TClient* Client = nullptr;     // made on the first request, held until Detach
-    TProvider* Provider = nullptr; // likewise
+    TToldFacts Told; // what the last frame showed
+    TNotice FNotice; // the last one told; it stays until the next, as a late reader reads it
+    TClient* Client = nullptr; // made on the first request, held until Detach
 };

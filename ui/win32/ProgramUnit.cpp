@@ -2,6 +2,7 @@
 
 #include "ClipCursor.h"
 #include "Density.h"
+#include "ProgramForm.h"
 #include "Resources.h"
 #include "ScreenCentre.h"
 #include "SetupUnit.h"
@@ -11,17 +12,12 @@
 namespace {
 
 constexpr wchar_t ClassName[] = L"TKladusForm";
-constexpr wchar_t Caption[] = L"-=[KLADUS by moltrek]=-";
 // A single fixed border, a system menu and a minimise box; children are left out of the frame's
 // painting, so the frame never covers the settings button.
 constexpr DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD ExStyle = 0;
 
-constexpr int ButtonWidth = 99;
-constexpr int ButtonHeight = 25;
-constexpr int ButtonRightMargin = 14;
-constexpr int ButtonBottomMargin = 2;
-constexpr int GlyphSpacing = 10;
+namespace Button = ProgramForm::SetupBtn; // the settings button as the form has it
 
 // Under Wine a confinement asked for before the X server has given the window the input focus is
 // dropped without a word (seen in every first start of a session under openbox). A window manager
@@ -48,6 +44,15 @@ void RegisterOnce(HINSTANCE Instance, WNDPROC Procedure) {
     (void)registered;
 }
 
+// Windows marks the mouse messages it makes of a pen or a finger, and a finger's apart from a
+// pen's: a touch plays by its own rule, and a pen by the mouse's.
+bool MadeFromTouch(UINT Message) {
+    if (Message < WM_MOUSEFIRST || Message > WM_MOUSELAST) return false;
+    constexpr std::uint32_t SignatureMask = 0xFFFFFF00, Signature = 0xFF515700, TouchBit = 0x80;
+    const auto extra = static_cast<std::uint32_t>(GetMessageExtraInfo());
+    return (extra & SignatureMask) == Signature && (extra & TouchBit) != 0;
+}
+
 TRect RectOf(const RECT& Rect) {
     return {Rect.left, Rect.top, Rect.right, Rect.bottom};
 }
@@ -59,9 +64,9 @@ TKladusForm::TKladusForm() {
     RegisterOnce(instance, Procedure);
     SetupLook = {static_cast<HBITMAP>(LoadImageW(instance, MAKEINTRESOURCEW(IDB_SETUP_GLYPHS),
                                                  IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)),
-                 2, GlyphSpacing};
-    CreateWindowExW(ExStyle, ClassName, Caption, Style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                    CW_USEDEFAULT, nullptr, nullptr, instance, this);
+                 Button::NumGlyphs, Button::Spacing};
+    CreateWindowExW(ExStyle, ClassName, ProgramForm::Caption, Style, CW_USEDEFAULT, CW_USEDEFAULT,
+                    CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this);
 }
 
 TKladusForm::~TKladusForm() {
@@ -85,106 +90,189 @@ LRESULT CALLBACK TKladusForm::Procedure(HWND Window, UINT Message, WPARAM W, LPA
     return form ? form->Dispatch(Message, W, L) : DefWindowProcW(Window, Message, W, L);
 }
 
-// Each message goes to the one handler that answers it, and nowhere else.
+// Dispatches only: each message goes to a handler of its own, which answers it or hands it on
+// to the system.
 LRESULT TKladusForm::Dispatch(UINT Message, WPARAM W, LPARAM L) {
+    if (MadeFromTouch(Message)) return 0;
     switch (Message) {
     case WM_CREATE:
-        FormCreate();
-        return 0;
+        return OnCreate();
     case WM_DESTROY:
-        FormDestroy();
-        return 0;
+        return OnDestroy();
     case WM_NCDESTROY:
-        SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
-        Window = nullptr;
-        return 0;
+        return OnNcDestroy();
     case WM_ACTIVATE:
-        // The confinement belongs to the active window: on Windows a clip outlives the window
-        // that set it, so a window the user has left lifts it.
-        if (LOWORD(W) == WA_INACTIVE)
-            ReleasePointer();
-        else
-            FormActivate();
-        break; // the system gives the window the keyboard focus
+        return OnActivate(W, L);
     case WM_SETFOCUS:
-        Accessibility.Focused();
-        break;
-    case WM_GETOBJECT: {
-        LRESULT object = 0;
-        if (Accessibility.AnswerGetObject(W, L, object)) return object;
-        break;
-    }
+        return OnSetFocus(W, L);
+    case WM_GETOBJECT:
+        return OnGetObject(W, L);
     case WM_MOUSEACTIVATE:
-        PostMessageW(Window, ConfirmConfinement, 0, 0);
-        break;
+        return OnMouseActivate(W, L);
     case ConfirmConfinement:
-        if (GetForegroundWindow() == Window) ClipCursor(&Confined);
-        return 0;
+        return OnConfirmConfinement();
     case WM_ERASEBKGND:
-        EraseAroundFrame(reinterpret_cast<HDC>(W));
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        Surface.BeginPaint(BeginPaint(Window, &paint));
-        FormPaint();
-        Surface.EndPaint();
-        EndPaint(Window, &paint);
-        return 0;
-    }
+        return OnEraseBkgnd(reinterpret_cast<HDC>(W));
+    case WM_PAINT:
+        return OnPaint();
     case WM_KEYDOWN:
-        FormKeyDown(static_cast<std::uint16_t>(W));
-        return 0;
+        return OnKeyDown(static_cast<std::uint16_t>(W));
     case WM_MOUSEMOVE:
-        FormMouseMove(GET_X_LPARAM(L) / Surface.Factor(), GET_Y_LPARAM(L) / Surface.Factor());
-        return 0;
+        return OnMouseMove(GET_X_LPARAM(L), GET_Y_LPARAM(L));
     case WM_LBUTTONDOWN:
-        FormMouseDown(TMouseButton::mbLeft);
-        return 0;
+        return OnButtonDown(TMouseButton::mbLeft);
     case WM_RBUTTONDOWN:
-        FormMouseDown(TMouseButton::mbRight);
-        return 0;
+        return OnButtonDown(TMouseButton::mbRight);
     case WM_MBUTTONDOWN:
-        FormMouseDown(TMouseButton::mbMiddle);
-        return 0;
+        return OnButtonDown(TMouseButton::mbMiddle);
+    case WM_POINTERDOWN:
+    case WM_POINTERUPDATE:
+    case WM_POINTERUP:
+    case WM_POINTERCAPTURECHANGED:
+        return OnPointer(Message, W, L);
     case WM_COMMAND:
-        if (LOWORD(W) == IDC_SETUPBTN && HIWORD(W) == BN_CLICKED) SetupBtnClick();
-        return 0;
+        return OnCommand(LOWORD(W), HIWORD(W));
     case WM_DRAWITEM:
-        if (W != IDC_SETUPBTN) break;
-        DrawBitBtn(*reinterpret_cast<const DRAWITEMSTRUCT*>(L), SetupLook, Surface.Factor());
-        return TRUE;
+        return OnDrawItem(W, L);
     case WM_SETCURSOR:
-        // A disabled button gets no pointer messages: the window shows the button's hand for it.
-        if (!OverSetupBtn()) break;
-        SetCursor(LoadCursorW(nullptr, IDC_HAND));
-        return TRUE;
+        return OnSetCursor(W, L);
     case WM_SYSCOMMAND:
-        // The window has one size, whatever asks for another.
-        if ((W & 0xFFF0) == SC_MAXIMIZE || (W & 0xFFF0) == SC_SIZE) return 0;
-        break;
+        return OnSysCommand(W, L);
     case WM_GETMINMAXINFO:
-        // The window has one size, even where it is larger than the screen: left alone, the
-        // system would cut it to the screen's height.
-        if (Outer.Width > 0) {
-            auto& limits = *reinterpret_cast<MINMAXINFO*>(L);
-            limits.ptMaxSize = limits.ptMaxTrackSize =
-                limits.ptMinTrackSize = {Outer.Width, Outer.Height};
-        }
-        return 0;
-    case WM_DPICHANGED: {
-        // Moved to a screen of another density: the factor that fits that screen's work area,
-        // near the place the system suggests and inside that area.
-        const RECT& suggested = *reinterpret_cast<const RECT*>(L);
-        const TArea work = WorkAreaOf(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST));
-        FitTo(HIWORD(W), work);
-        const TPlace at = KeptInside({suggested.left, suggested.top}, Outer, work);
-        SetWindowPos(Window, nullptr, at.X, at.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        return 0;
-    }
+        return OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(L));
+    case WM_DPICHANGED:
+        return OnDpiChanged(HIWORD(W), *reinterpret_cast<const RECT*>(L));
     default:
-        break;
+        return DefWindowProcW(Window, Message, W, L);
     }
-    return DefWindowProcW(Window, Message, W, L);
+}
+
+LRESULT TKladusForm::OnCreate() {
+    FormCreate();
+    return 0;
+}
+
+LRESULT TKladusForm::OnDestroy() {
+    FormDestroy();
+    return 0;
+}
+
+LRESULT TKladusForm::OnNcDestroy() {
+    SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
+    Window = nullptr;
+    return 0;
+}
+
+LRESULT TKladusForm::OnActivate(WPARAM W, LPARAM L) {
+    // The confinement belongs to the active window: on Windows a clip outlives the window that
+    // set it, so a window the user has left lifts it.
+    if (LOWORD(W) == WA_INACTIVE)
+        ReleasePointer();
+    else
+        FormActivate();
+    // The system gives the window the keyboard focus.
+    return DefWindowProcW(Window, WM_ACTIVATE, W, L);
+}
+
+LRESULT TKladusForm::OnSetFocus(WPARAM W, LPARAM L) {
+    Accessibility.Focused();
+    return DefWindowProcW(Window, WM_SETFOCUS, W, L);
+}
+
+LRESULT TKladusForm::OnGetObject(WPARAM W, LPARAM L) {
+    LRESULT object = 0;
+    if (Accessibility.AnswerGetObject(W, L, object)) return object;
+    return DefWindowProcW(Window, WM_GETOBJECT, W, L);
+}
+
+LRESULT TKladusForm::OnMouseActivate(WPARAM W, LPARAM L) {
+    PostMessageW(Window, ConfirmConfinement, 0, 0);
+    return DefWindowProcW(Window, WM_MOUSEACTIVATE, W, L);
+}
+
+LRESULT TKladusForm::OnConfirmConfinement() {
+    if (GetForegroundWindow() == Window) ClipCursor(&Confined);
+    return 0;
+}
+
+LRESULT TKladusForm::OnEraseBkgnd(HDC Dc) {
+    // The frame covers all but the right column and the bottom row; erasing under it would
+    // flash the window colour through every repaint.
+    RECT client;
+    GetClientRect(Window, &client);
+    const int f = Surface.Factor();
+    const int saved = SaveDC(Dc);
+    ExcludeClipRect(Dc, 0, 0, FGame->Width() * f, FGame->Height() * f);
+    FillRect(Dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    RestoreDC(Dc, saved);
+    return 1;
+}
+
+LRESULT TKladusForm::OnPaint() {
+    PAINTSTRUCT paint;
+    Surface.BeginPaint(BeginPaint(Window, &paint));
+    FormPaint();
+    Surface.EndPaint();
+    EndPaint(Window, &paint);
+    return 0;
+}
+
+LRESULT TKladusForm::OnKeyDown(std::uint16_t Key) {
+    FormKeyDown(Key);
+    return 0;
+}
+
+LRESULT TKladusForm::OnMouseMove(int X, int Y) {
+    FormMouseMove(X / Surface.Factor(), Y / Surface.Factor());
+    return 0;
+}
+
+LRESULT TKladusForm::OnButtonDown(TMouseButton Button) {
+    FormMouseDown(Button);
+    return 0;
+}
+
+LRESULT TKladusForm::OnCommand(WORD Id, WORD Code) {
+    if (Id == IDC_SETUPBTN && Code == BN_CLICKED) SetupBtnClick();
+    return 0;
+}
+
+LRESULT TKladusForm::OnDrawItem(WPARAM W, LPARAM L) {
+    if (W != IDC_SETUPBTN) return DefWindowProcW(Window, WM_DRAWITEM, W, L);
+    DrawBitBtn(*reinterpret_cast<const DRAWITEMSTRUCT*>(L), SetupLook, Surface.Factor());
+    return TRUE;
+}
+
+LRESULT TKladusForm::OnSetCursor(WPARAM W, LPARAM L) {
+    // A disabled button gets no pointer messages: the window shows the button's hand for it.
+    if (!OverSetupBtn()) return DefWindowProcW(Window, WM_SETCURSOR, W, L);
+    SetCursor(LoadCursorW(nullptr, IDC_HAND));
+    return TRUE;
+}
+
+LRESULT TKladusForm::OnSysCommand(WPARAM W, LPARAM L) {
+    // The window has one size, whatever asks for another.
+    if ((W & 0xFFF0) == SC_MAXIMIZE || (W & 0xFFF0) == SC_SIZE) return 0;
+    return DefWindowProcW(Window, WM_SYSCOMMAND, W, L);
+}
+
+LRESULT TKladusForm::OnGetMinMaxInfo(MINMAXINFO& Limits) const {
+    // The window has one size, even where it is larger than the screen: left alone, the system
+    // would cut it to the screen's height.
+    if (Outer.Width > 0)
+        Limits.ptMaxSize = Limits.ptMaxTrackSize =
+            Limits.ptMinTrackSize = {Outer.Width, Outer.Height};
+    return 0;
+}
+
+LRESULT TKladusForm::OnDpiChanged(UINT Dpi, const RECT& Suggested) {
+    // Moved to a screen of another density: the factor that fits that screen's work area, near
+    // the place the system suggests and inside that area.
+    const TArea work = WorkAreaOf(MonitorFromRect(&Suggested, MONITOR_DEFAULTTONEAREST));
+    FitTo(Dpi, work);
+    const TPlace at = KeptInside({Suggested.left, Suggested.top}, Outer, work);
+    SetWindowPos(Window, nullptr, at.X, at.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return 0;
 }
 
 void TKladusForm::FormCreate() {
@@ -193,7 +281,8 @@ void TKladusForm::FormCreate() {
     });
     FGame = std::make_unique<TKladus>(&Surface);
     FSetupBtn = CreateWindowExW(
-        0, L"BUTTON", L"&Настройки", WS_CHILD | WS_VISIBLE | WS_DISABLED | BS_OWNERDRAW, 0, 0, 0, 0,
+        0, L"BUTTON", Button::Text,
+        WS_CHILD | WS_VISIBLE | (Button::Enabled ? 0 : WS_DISABLED) | BS_OWNERDRAW, 0, 0, 0, 0,
         Window, reinterpret_cast<HMENU>(IDC_SETUPBTN), GetModuleHandleW(nullptr), nullptr);
     Accessibility.Attach(Window, FSetupBtn, Surface);
     const TArea work = WorkAreaOf(MonitorFromWindow(Window, MONITOR_DEFAULTTOPRIMARY));
@@ -234,29 +323,47 @@ void TKladusForm::FormMouseMove(int X, int Y) {
 }
 
 void TKladusForm::FormMouseDown(TMouseButton Button) {
-    if (FGame->GameOver()) {
-        FGame->NewGame();
-    } else if (Button == TMouseButton::mbLeft) {
-        FGame->LeftClick();
-    } else if (Button == TMouseButton::mbRight) {
-        FGame->RightClick();
+    PressButton(*FGame, Button);
+}
+
+LRESULT TKladusForm::OnPointer(UINT Message, WPARAM W, LPARAM L) {
+    // A lost capture ends whichever pointer had it: the rule knows whether that one played.
+    POINTER_INPUT_TYPE type = PT_POINTER;
+    const bool finger = Message == WM_POINTERCAPTURECHANGED ||
+                        (GetPointerType(GET_POINTERID_WPARAM(W), &type) && type == PT_TOUCH);
+    if (!finger) return DefWindowProcW(Window, Message, W, L);
+    // Taken here, a finger's messages are made into no mouse messages.
+    FingerMessage(Message, W, L);
+    return 0;
+}
+
+void TKladusForm::FingerMessage(UINT Message, WPARAM W, LPARAM L) {
+    const int id = GET_POINTERID_WPARAM(W);
+    if (Message == WM_POINTERCAPTURECHANGED || IS_POINTER_CANCELED_WPARAM(W)) {
+        Touch.Cancelled(TTouch{id});
+        return;
+    }
+    // The rule's pixels are the desktop's, 1/96 inch, whatever the screen's density and the
+    // factor the window is drawn at.
+    POINT at{GET_X_LPARAM(L), GET_Y_LPARAM(L)};
+    ScreenToClient(Window, &at);
+    const UINT dpi = GetDpiForWindow(Window);
+    const double scale = dpi > 0 ? 96.0 / dpi : 1.0;
+    // When the finger did it, not when the message was handled: milliseconds that Windows hands
+    // out signed, read unsigned so that they climb past 24.8 days of uptime.
+    const auto ms = static_cast<double>(static_cast<DWORD>(GetMessageTime()));
+    const TTouch touch{id, at.x * scale, at.y * scale, ms};
+    if (Message == WM_POINTERDOWN) {
+        Touch.Began(touch, 25 * Surface.Factor() * scale);
+    } else if (Message == WM_POINTERUPDATE) {
+        Touch.Moved(*FGame, touch);
+    } else if (Message == WM_POINTERUP) {
+        Touch.Ended(*FGame, touch);
     }
 }
 
 void TKladusForm::SetupBtnClick() {
     if (SetupForm) SetupForm->ShowModal();
-}
-
-void TKladusForm::EraseAroundFrame(HDC Dc) const {
-    // The frame covers all but the right column and the bottom row; erasing under it would
-    // flash the window colour through every repaint.
-    RECT client;
-    GetClientRect(Window, &client);
-    const int f = Surface.Factor();
-    const int saved = SaveDC(Dc);
-    ExcludeClipRect(Dc, 0, 0, FGame->Width() * f, FGame->Height() * f);
-    FillRect(Dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-    RestoreDC(Dc, saved);
 }
 
 bool TKladusForm::OverSetupBtn() const {
@@ -297,7 +404,7 @@ void TKladusForm::PlaceSetupBtn() {
     RECT client;
     GetClientRect(Window, &client);
     const int f = Surface.Factor();
-    SetWindowPos(FSetupBtn, nullptr, client.right - (ButtonRightMargin + ButtonWidth) * f,
-                 client.bottom - (ButtonBottomMargin + ButtonHeight) * f, ButtonWidth * f,
-                 ButtonHeight * f, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(FSetupBtn, nullptr, client.right - (Button::RightMargin + Button::Width) * f,
+                 client.bottom - (Button::BottomMargin + Button::Height) * f, Button::Width * f,
+                 Button::Height * f, SWP_NOZORDER | SWP_NOACTIVATE);
 }

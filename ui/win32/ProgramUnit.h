@@ -4,6 +4,7 @@
 #include "ClipCursor.h"
 #include "GameAccessible.h"
 #include "Gdi.h"
+#include "Input.h"
 #include "KladusUnit.h"
 #include "WindowCanvas.h"
 #include "WindowFit.h"
@@ -13,10 +14,9 @@
 
 class TSetupForm;
 
-enum class TMouseButton { mbLeft, mbRight, mbMiddle };
-
-// The game's window: it owns the engine, lends it its device context and hands every message to
-// one engine command. Created hidden; the first game is already running when it is shown.
+// The game's window: it owns the engine, lends it its device context and turns each key, pointer
+// and paint message into one engine command. Created hidden; the first game is already running
+// when it is shown.
 class TKladusForm final {
 public:
     TKladusForm();
@@ -32,10 +32,37 @@ public:
     HWND SetupBtn() const { return FSetupBtn; }
     TKladus& Game() { return *FGame; }
 
+    // What a pointer message does once its pointer is known for a finger on the screen. Windows
+    // tells that by GetPointerType; Wine 8 calls every pointer a mouse, so its tests take pointer
+    // messages from the queue to here.
+    void FingerMessage(UINT Message, WPARAM W, LPARAM L);
+
 private:
     static LRESULT CALLBACK Procedure(HWND Window, UINT Message, WPARAM W, LPARAM L);
     LRESULT Dispatch(UINT Message, WPARAM W, LPARAM L);
 
+    // The message handlers, one a message.
+    LRESULT OnCreate();
+    LRESULT OnDestroy();
+    LRESULT OnNcDestroy();
+    LRESULT OnActivate(WPARAM W, LPARAM L);
+    LRESULT OnSetFocus(WPARAM W, LPARAM L);
+    LRESULT OnGetObject(WPARAM W, LPARAM L);
+    LRESULT OnMouseActivate(WPARAM W, LPARAM L);
+    LRESULT OnConfirmConfinement();
+    LRESULT OnEraseBkgnd(HDC Dc);
+    LRESULT OnPaint();
+    LRESULT OnKeyDown(std::uint16_t Key);
+    LRESULT OnMouseMove(int X, int Y);
+    LRESULT OnButtonDown(TMouseButton Button); // the left, right and middle buttons'
+    LRESULT OnCommand(WORD Id, WORD Code);
+    LRESULT OnDrawItem(WPARAM W, LPARAM L);
+    LRESULT OnSetCursor(WPARAM W, LPARAM L);
+    LRESULT OnSysCommand(WPARAM W, LPARAM L);
+    LRESULT OnGetMinMaxInfo(MINMAXINFO& Limits) const;
+    LRESULT OnDpiChanged(UINT Dpi, const RECT& Suggested);
+
+    // What the form does, in the same words on every system.
     void FormCreate();
     void FormDestroy();
     void FormActivate();
@@ -44,9 +71,11 @@ private:
     void FormMouseMove(int X, int Y);
     void FormMouseDown(TMouseButton Button);
     void SetupBtnClick();
+    // A finger's pointer plays by the touch rule; a mouse's or a pen's is left to the system,
+    // which makes mouse messages of it.
+    LRESULT OnPointer(UINT Message, WPARAM W, LPARAM L);
 
     void ReleasePointer();
-    void EraseAroundFrame(HDC Dc) const;
     bool OverSetupBtn() const;
     // Factor, size and font for a screen's dots per inch and work area.
     void FitTo(UINT Dpi, const TArea& WorkArea);
@@ -59,6 +88,7 @@ private:
     TWindowCanvas Surface;
     std::unique_ptr<TKladus> FGame;
     TSetupForm* SetupForm = nullptr;
+    TTouchRule Touch;
     TRect Confined{}; // the outer rectangle at the last activation
     TExtent Outer;    // the window's one size, its frame included
     TGameAccessibility Accessibility;

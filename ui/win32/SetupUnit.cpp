@@ -64,45 +64,80 @@ INT_PTR CALLBACK TSetupForm::Procedure(HWND Window, UINT Message, WPARAM W, LPAR
     return form ? form->Dispatch(Message, W, L) : FALSE;
 }
 
+// Dispatches only: each message goes to a handler of its own; FALSE leaves it to the dialog
+// manager.
 INT_PTR TSetupForm::Dispatch(UINT Message, WPARAM W, LPARAM L) {
     switch (Message) {
     case WM_INITDIALOG:
-        FitControls();
-        return TRUE;
+        return OnInitDialog();
     case WM_CTLCOLORDLG:
-        return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
-    case WM_CTLCOLORSTATIC: {
-        HDC dc = reinterpret_cast<HDC>(W);
-        if (reinterpret_cast<HWND>(L) == GetDlgItem(Window, IDC_STATICTEXT1)) {
-            SetTextColor(dc, ColorRefOf(clYellow));
-            SetBkColor(dc, ColorRefOf(clBlue));
-            return reinterpret_cast<INT_PTR>(Blue);
-        }
-        SetBkColor(dc, ColorRefOf(clWhite));
-        return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
-    }
+        return OnCtlColorDlg();
+    case WM_CTLCOLORSTATIC:
+        return OnCtlColorStatic(reinterpret_cast<HDC>(W), reinterpret_cast<HWND>(L));
     case WM_PAINT:
-        PaintShape1();
-        return TRUE;
+        return OnPaint();
     case WM_DRAWITEM:
-        if (W != IDC_BITBTN1) return FALSE;
-        DrawBitBtn(*reinterpret_cast<const DRAWITEMSTRUCT*>(L), CloseLook, WindowFactor(Owner));
-        return TRUE;
+        return OnDrawItem(W, *reinterpret_cast<const DRAWITEMSTRUCT*>(L));
     case WM_SETCURSOR:
-        if (reinterpret_cast<HWND>(W) != GetDlgItem(Window, IDC_BITBTN1)) return FALSE;
-        SetCursor(LoadCursorW(nullptr, IDC_HAND));
-        SetWindowLongPtrW(Window, DWLP_MSGRESULT, TRUE);
-        return TRUE;
+        return OnSetCursor(reinterpret_cast<HWND>(W));
     case WM_COMMAND:
-        if (LOWORD(W) == IDC_BITBTN1 || LOWORD(W) == IDCANCEL) Close();
-        return TRUE;
+        return OnCommand(LOWORD(W));
     case WM_NCDESTROY:
-        SetWindowLongPtrW(Window, DWLP_USER, 0);
-        Window = nullptr;
-        return FALSE;
+        return OnNcDestroy();
     default:
         return FALSE;
     }
+}
+
+INT_PTR TSetupForm::OnInitDialog() {
+    FitControls();
+    // The window is made hidden at the start, and takes the focus only as it shows: given to its
+    // button now, the focus would leave the game window, and a screen reader would tell of a
+    // button that is not there and of the game window anew.
+    return FALSE;
+}
+
+INT_PTR TSetupForm::OnCtlColorDlg() const {
+    return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
+}
+
+INT_PTR TSetupForm::OnCtlColorStatic(HDC Dc, HWND Control) const {
+    if (Control == GetDlgItem(Window, IDC_STATICTEXT1)) {
+        SetTextColor(Dc, ColorRefOf(clYellow));
+        SetBkColor(Dc, ColorRefOf(clBlue));
+        return reinterpret_cast<INT_PTR>(Blue);
+    }
+    SetBkColor(Dc, ColorRefOf(clWhite));
+    return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
+}
+
+INT_PTR TSetupForm::OnPaint() const {
+    PaintShape1();
+    return TRUE;
+}
+
+INT_PTR TSetupForm::OnDrawItem(WPARAM Id, const DRAWITEMSTRUCT& Item) const {
+    if (Id != IDC_BITBTN1) return FALSE;
+    DrawBitBtn(Item, CloseLook, WindowFactor(Owner));
+    return TRUE;
+}
+
+INT_PTR TSetupForm::OnSetCursor(HWND Over) const {
+    if (Over != GetDlgItem(Window, IDC_BITBTN1)) return FALSE;
+    SetCursor(LoadCursorW(nullptr, IDC_HAND));
+    SetWindowLongPtrW(Window, DWLP_MSGRESULT, TRUE);
+    return TRUE;
+}
+
+INT_PTR TSetupForm::OnCommand(WORD Id) {
+    if (Id == IDC_BITBTN1 || Id == IDCANCEL) Close();
+    return TRUE;
+}
+
+INT_PTR TSetupForm::OnNcDestroy() {
+    SetWindowLongPtrW(Window, DWLP_USER, 0);
+    Window = nullptr;
+    return FALSE;
 }
 
 void TSetupForm::FitControls() {

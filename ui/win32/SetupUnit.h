@@ -19,6 +19,17 @@ public:
 private:
     static INT_PTR CALLBACK Procedure(HWND Window, UINT Message, WPARAM W, LPARAM L);
     INT_PTR Dispatch(UINT Message, WPARAM W, LPARAM L);
+
+    // The message handlers, one a message.
+    INT_PTR OnInitDialog();
+    INT_PTR OnCtlColorDlg() const;
+    INT_PTR OnCtlColorStatic(HDC Dc, HWND Control) const;
+    INT_PTR OnPaint() const;
+    INT_PTR OnDrawItem(WPARAM Id, const DRAWITEMSTRUCT& Item) const;
+    INT_PTR OnSetCursor(HWND Over) const;
+    INT_PTR OnCommand(WORD Id);
+    INT_PTR OnNcDestroy();
+
     void FitControls();
     void PaintShape1() const;
     void Close();

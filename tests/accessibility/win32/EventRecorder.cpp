@@ -2,12 +2,17 @@
 // JAWS hear it: the accessibility events of the game's window, through an out-of-context hook set
 // before the game starts, and the objects they name, read through Microsoft Active Accessibility.
 //   kladus_msaa_recorder events LOG   records events until ended
-//   kladus_msaa_recorder tree LOG     writes the game window's tree once, after asking for its
-//                                     UI Automation root
+//   kladus_msaa_recorder nvda LOG     records them likewise, and what NVDA says of each by its
+//                                     rules (NvdaRules.h)
+//   kladus_msaa_recorder tree LOG     writes whether the game window claims a UI Automation
+//                                     provider of its own, then its tree once
 // Each line of LOG is written whole and flushed. Wine hands out-of-context events over like sent
 // messages, so a callback can begin while an earlier one waits on the game: each event is logged
 // on entry, with a number, and what is read of it follows later under the same number.
+#include "NvdaRules.h"
+
 #include <cstdio>
+#include <cstdlib>
 #include <oleacc.h>
 #include <string>
 #include <utility>
@@ -16,6 +21,8 @@
 namespace {
 
 FILE* Log = nullptr;
+// Set in the nvda mode.
+TNvdaRules* Nvda = nullptr;
 
 std::string Utf8(const wchar_t* Text, int Length = -1) {
     if (!Text) return {};
@@ -86,11 +93,27 @@ bool IsGameWindow(HWND Window) {
 
 void CALLBACK Heard(HWINEVENTHOOK, DWORD Event, HWND Window, LONG Object, LONG ChildId, DWORD,
                     DWORD) {
-    if (!IsGameWindow(Window)) return;
+    std::string reason;
+    if (!IsGameWindow(Window)) {
+        // Where the focus is elsewhere, NVDA tells of the game's next focus anew.
+        if (Nvda && Event == EVENT_OBJECT_FOCUS) {
+            // Logged unnumbered: of another window, it is none of the tests' events.
+            wchar_t name[64] = {}, root[64] = {};
+            GetClassNameW(Window, name, 64);
+            GetClassNameW(GetAncestor(Window, GA_ROOT), root, 64);
+            Line("- focus elsewhere " + Utf8(name) + " in " + Utf8(root));
+            Nvda->Says(Event, Window, Object, ChildId, reason);
+        }
+        return;
+    }
     static int count = 0;
     const std::string number = std::to_string(++count);
     Line(number + " " + NameOfEvent(Event) + " " + std::to_string(Object) + " " +
          std::to_string(ChildId));
+    if (Nvda) {
+        const std::string said = Nvda->Says(Event, Window, Object, ChildId, reason);
+        Line(number + (said.empty() ? " silent " + reason : " says " + said));
+    }
     if (Object != OBJID_CLIENT) return;
     IAccessible* object = nullptr;
     VARIANT child;
@@ -107,18 +130,22 @@ void CALLBACK Heard(HWINEVENTHOOK, DWORD Event, HWND Window, LONG Object, LONG C
     object->Release();
 }
 
-int Record() {
+int Record(bool AsNvda) {
+    TNvdaRules rules;
+    if (AsNvda) Nvda = &rules;
     // Set before the game starts, as a screen reader runs before it.
     HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, Heard, 0, 0,
                                          WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
     if (!hook) return 2;
-    // What the game finds of UI Automation's notifications here, for the tests to know the case.
+    // Whether the system has UI Automation's notifications, which the game leaves alone, for a
+    // reader of the log to know the case.
     HMODULE uia = LoadLibraryW(L"uiautomationcore.dll");
     Line(std::string("ready notifications ") +
          (uia && GetProcAddress(uia, "UiaRaiseNotificationEvent") ? "present" : "absent"));
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
     UnhookWinEvent(hook);
+    Nvda = nullptr;
     return 0;
 }
 
@@ -128,8 +155,32 @@ long Number(IAccessible& Object, long Id, HRESULT (IAccessible::*Get)(VARIANT, V
     return (Object.*Get)(Child(Id), &answer) == S_OK && answer.vt == VT_I4 ? answer.lVal : -1;
 }
 
-// The window's name and help text as UI Automation's own client functions read them, through the
-// provider the game returns for its root.
+// Whether the window claims a UI Automation provider of its own, which makes NVDA read it through
+// UI Automation alone: the window's answer for UI Automation's root ("none" where the window
+// leaves it to the system), and then what NVDA itself asks, UiaHasServerSideProvider, where the
+// system has it (Wine 8 has it as a stub that ends the process, and would hang on a window that
+// answers for its root).
+std::string AutomationRoot(HWND Window) {
+    DWORD_PTR root = 0;
+    if (!SendMessageTimeoutW(Window, WM_GETOBJECT, 0, static_cast<LPARAM>(-25), SMTO_BLOCK, 10000,
+                             &root))
+        return "root unanswered";
+    if (root != 0) return "root answered";
+    using TWineVersion = const char*(CDECL*)();
+    const auto wineVersion = reinterpret_cast<TWineVersion>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")));
+    if (wineVersion && std::atoi(wineVersion()) < 9)
+        return std::string("root none server-side unasked on Wine ") + wineVersion();
+    using THasProvider = BOOL(WINAPI*)(HWND);
+    HMODULE uia = LoadLibraryW(L"uiautomationcore.dll");
+    const auto hasProvider = reinterpret_cast<THasProvider>(
+        reinterpret_cast<void*>(uia ? GetProcAddress(uia, "UiaHasServerSideProvider") : nullptr));
+    if (!hasProvider) return "root none server-side unasked without UI Automation";
+    return std::string("root none server-side ") + (hasProvider(Window) ? "true" : "false");
+}
+
+// The window's name and help text as UI Automation's own client functions read them: through the
+// system's proxy of the client object, as Narrator reads them.
 std::string AutomationProperties(HWND Window) {
     using TNodeFromHandle = HRESULT(WINAPI*)(HWND, void**);
     using TGetProperty = HRESULT(WINAPI*)(void*, int, VARIANT*);
@@ -183,12 +234,7 @@ int WriteTree() {
     GetClientRect(window, &client);
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
-    // UI Automation's request for the window's root, as Narrator makes it: where the system lacks
-    // its notifications, the game still answers, and plays on.
-    DWORD_PTR root = 0;
-    const bool answered = SendMessageTimeoutW(window, WM_GETOBJECT, 0, static_cast<LPARAM>(-25),
-                                              SMTO_BLOCK, 10000, &root) != 0;
-    Line(std::string("automation root ") + (answered ? "answered" : "unanswered"));
+    Line("automation " + AutomationRoot(window));
     Line("automation " + AutomationProperties(window));
     Line("window " + std::to_string(origin.x) + " " + std::to_string(origin.y) + " children " +
          std::to_string(count) + " focus " + IdIn(focused, focus));
@@ -246,7 +292,10 @@ int main(int argc, char** argv) {
     // its own places scaled down, while the game's objects tell theirs in the screen's pixels.
     SetProcessDPIAware();
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    const int status = mode == "events" ? Record() : mode == "tree" ? WriteTree() : 1;
+    const int status = mode == "events" ? Record(false)
+                       : mode == "nvda" ? Record(true)
+                       : mode == "tree" ? WriteTree()
+                                        : 1;
     CoUninitialize();
     std::fclose(Log);
     return status;

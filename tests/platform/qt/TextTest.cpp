@@ -1,5 +1,6 @@
 #include "Device.h"
 #include "Faces.h"
+#include "GameTexts.h"
 #include "Pixels.h"
 
 #include <QFontInfo>
@@ -11,22 +12,6 @@
 #include <vector>
 
 namespace {
-
-struct TTextCase {
-    TFont Font;
-    const char* Text;
-};
-
-// The game's own texts in their faces. They are drawn once and then reused: the reuse must be
-// what drawing them would give.
-const TTextCase GameTexts[] = {
-    {{"Tahoma", 12, clBlack, fsBold}, "Score: 90"},
-    {{"Tahoma", 12, clBlack, fsBold}, "Next: "},
-    {{"Tahoma", 12, clBlack, fsBold}, "Lines: 1234567890"},
-    {{"Tahoma", 12, clBlack, fsBold}, "Level: 12"},
-    {{"Georgia", 30, clRed, fsNormal}, "GAME OVER"},
-    {{"Arial", 10, clBlack, fsNormal}, "Press enter or click mouse for new game"},
-};
 
 class NamedFace : public ::testing::TestWithParam<TFace> {};
 

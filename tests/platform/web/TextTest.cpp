@@ -1,5 +1,6 @@
 #include "Device.h"
 #include "Faces.h"
+#include "GameTexts.h"
 #include "Pixels.h"
 
 #include <algorithm>
@@ -12,19 +13,6 @@
 #include <stb_truetype.h>
 
 namespace {
-
-struct TTextCase {
-    TFont Font;
-    const char* Text;
-};
-
-const TTextCase GameTexts[] = {
-    {{"Tahoma", 12, clBlack, fsBold}, "Score: 90"},
-    {{"Tahoma", 12, clBlack, fsBold}, "Next: "},
-    {{"Tahoma", 12, clBlack, fsBold}, "Lines: 1234567890"},
-    {{"Georgia", 30, clRed, fsNormal}, "GAME OVER"},
-    {{"Arial", 10, clBlack, fsNormal}, "Press enter or click mouse for new game"},
-};
 
 std::string FamilyOf(const TFace& Face) {
     stbtt_fontinfo info;

@@ -1,9 +1,21 @@
 #include "Timer.h"
+#include "EventLoop.h"
 #include "Events.h"
 #include "Sleep.h"
 
 #include <gtest/gtest.h>
 #include <vector>
+
+// Sleep hands the thread to the browser, whose timers queue their ticks meanwhile.
+void HoldTheThread(int Milliseconds) {
+    Sleep(Milliseconds);
+}
+
+void RunTheLoop(int Milliseconds) {
+    RunWaitingEvents();
+    Sleep(Milliseconds);
+    RunWaitingEvents();
+}
 
 namespace {
 
@@ -26,27 +38,6 @@ TEST(Timer, TicksArriveOnlyThroughTheQueue) {
     EXPECT_EQ(seen.size(), 3u);
     while (seen.size() < 6) RunNextEvent();
     EXPECT_STREQ(seen.back(), "tick");
-}
-
-TEST(Timer, StoppedOrGoneTimersTickNoMore) {
-    int ticks = 0;
-    {
-        TTimer timer;
-        timer.OnTimer = [&ticks] { ++ticks; };
-        timer.SetInterval(10);
-        timer.SetEnabled(true);
-        Sleep(50);
-        timer.SetEnabled(false);
-        EXPECT_EQ(timer.RemainingTime(), -1);
-        RunWaitingEvents(); // the tick queued before the stop
-        Sleep(50);
-        RunWaitingEvents();
-        EXPECT_EQ(ticks, 0);
-        timer.SetEnabled(true);
-        Sleep(50);
-    }
-    RunWaitingEvents();
-    EXPECT_EQ(ticks, 0);
 }
 
 TEST(Timer, ChangingThePeriodRestartsTheCount) {

@@ -1,4 +1,5 @@
 #include "Timer.h"
+#include "EventLoop.h"
 #include "Gdi.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +12,22 @@ void DispatchPending() {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
 }
 
-// Dispatches the thread's messages for about Milliseconds, as the program's message loop does.
-void RunMessageLoop(DWORD Milliseconds) {
-    const ULONGLONG end = GetTickCount64() + Milliseconds;
+} // namespace
+
+void HoldTheThread(int Milliseconds) {
+    ::Sleep(static_cast<DWORD>(Milliseconds));
+}
+
+// The program's message loop, for about Milliseconds.
+void RunTheLoop(int Milliseconds) {
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(Milliseconds);
     while (GetTickCount64() < end) {
         DispatchPending();
         ::Sleep(1);
     }
 }
+
+namespace {
 
 // Ticks come through the message queue: none while the thread is busy elsewhere, and then one
 // for the whole wait, not one for every period missed.
@@ -28,31 +37,12 @@ TEST(Timer, TicksArriveOnlyThroughTheMessageLoop) {
     timer.OnTimer = [&ticks] { ++ticks; };
     timer.SetInterval(20);
     timer.SetEnabled(true);
-    ::Sleep(200);
+    HoldTheThread(200);
     EXPECT_EQ(ticks, 0);
     DispatchPending();
     EXPECT_EQ(ticks, 1);
-    RunMessageLoop(300);
+    RunTheLoop(300);
     EXPECT_GE(ticks, 3);
-}
-
-TEST(Timer, StoppedOrGoneTimersTickNoMore) {
-    int ticks = 0;
-    {
-        TTimer timer;
-        timer.OnTimer = [&ticks] { ++ticks; };
-        timer.SetInterval(10);
-        timer.SetEnabled(true);
-        ::Sleep(50);
-        timer.SetEnabled(false);
-        EXPECT_EQ(timer.RemainingTime(), -1);
-        RunMessageLoop(50);
-        EXPECT_EQ(ticks, 0);
-        timer.SetEnabled(true);
-        ::Sleep(50);
-    }
-    RunMessageLoop(50);
-    EXPECT_EQ(ticks, 0);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QElapsedTimer>
+#include <QPointingDevice>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -13,6 +15,7 @@
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -173,6 +176,118 @@ TEST_P(ClickAtGameOver, StartsANewGameAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, ClickAtGameOver,
                          ::testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton));
+
+// One finger on a touch screen, through the path a window system's touches take into Qt.
+class TouchScreenPlay : public MainWindowTest {
+protected:
+    TouchScreenPlay() {
+        Game().NextFigure = 2;
+        Game().NewFigure();
+        Entry = Game().FigX;
+    }
+
+    static QPointingDevice* TouchScreen() {
+        static QPointingDevice* const device = QTest::createTouchDevice();
+        return device;
+    }
+    void Press(QPoint At) { QTest::touchEvent(Window.windowHandle(), TouchScreen()).press(0, At); }
+    void Move(QPoint At) { QTest::touchEvent(Window.windowHandle(), TouchScreen()).move(0, At); }
+    void Release(QPoint At) {
+        QTest::touchEvent(Window.windowHandle(), TouchScreen()).release(0, At);
+    }
+    void Tap(QPoint At) {
+        Press(At);
+        Release(At);
+    }
+
+    bool NothingDropped() { return Game().FigY == -1 && Game().Score == 0; }
+
+    // Right of the field, far from the figure, where a thumb rests; clear of the settings button.
+    const QPoint Aside{300, 300};
+    int Entry = 0;
+};
+
+TEST_F(TouchScreenPlay, ADragFarFromTheFigureStepsItAColumnForEachCell) {
+    Press(Aside);
+    Move(Aside + QPoint(2 * 25 + 5, 3));
+    EXPECT_EQ(Game().FigX, Entry + 2);
+    Move(Aside + QPoint(-(2 * 25 + 5), 3));
+    EXPECT_EQ(Game().FigX, Entry - 2);
+    Release(Aside + QPoint(-(2 * 25 + 5), 3));
+    EXPECT_EQ(Game().FigX, Entry - 2);
+    EXPECT_TRUE(NothingDropped());
+    EXPECT_TRUE(FigureUnturned(Game())) << "a drag is no tap";
+}
+
+TEST_F(TouchScreenPlay, ATapTurnsTheFigureAndDropsNothing) {
+    Tap(Aside);
+    EXPECT_EQ(Game().FigureCell(2, 1), 2);
+    EXPECT_EQ(Game().FigX, Entry);
+    EXPECT_TRUE(NothingDropped()) << "Qt made a mouse press of the tap";
+}
+
+// The lift's time is its event's: held past a tap's bound, a touch turns nothing.
+TEST_F(TouchScreenPlay, AFingerHeldLongerThanATapTurnsNothing) {
+    Press(Aside);
+    QElapsedTimer held;
+    held.start();
+    while (held.elapsed() <= 2 * TTouchRule::TapMs) QTest::qWait(10);
+    Release(Aside);
+    EXPECT_TRUE(FigureUnturned(Game()));
+}
+
+TEST_F(TouchScreenPlay, AQuickSwipeDownDropsTheFigure) {
+    Press({300, 100});
+    Move({300, 130});
+    Release({301, 160});
+    EXPECT_EQ(Game().FieldCell(5, 19), 2);
+}
+
+TEST_F(TouchScreenPlay, ATapAfterTheEndStartsOneNewGame) {
+    EndGame();
+    Tap(Aside);
+    EXPECT_FALSE(Game().GameOver());
+    EXPECT_TRUE(NothingDropped());
+    EXPECT_TRUE(FigureUnturned(Game())) << "the new figure was turned";
+}
+
+TEST_F(TouchScreenPlay, ATouchTheSystemCancelsIsNoTapAndTheNextOnePlays) {
+    Press(Aside);
+    QWindowSystemInterface::handleTouchCancelEvent<QWindowSystemInterface::SynchronousDelivery>(
+        Window.windowHandle(), TouchScreen());
+    Release(Aside);
+    EXPECT_TRUE(FigureUnturned(Game()));
+    Tap(Aside);
+    EXPECT_EQ(Game().FigureCell(2, 1), 2);
+}
+
+// Held back from the window, as a touch on its own title bar is, a touch becomes mouse events of
+// Qt's making; they reach the window's mouse handlers, and the mouse rule leaves them be.
+TEST_F(TouchScreenPlay, MouseEventsQtMakesOfATouchMoveNoFigure) {
+    struct TWithheld : QObject {
+        int MouseEvents = 0;
+        bool eventFilter(QObject*, QEvent* Event) override {
+            const QEvent::Type type = Event->type();
+            if (type == QEvent::TouchBegin || type == QEvent::TouchUpdate ||
+                type == QEvent::TouchEnd) {
+                Event->ignore();
+                return true;
+            }
+            MouseEvents += type == QEvent::MouseButtonPress || type == QEvent::MouseMove;
+            return false;
+        }
+    } withheld;
+    Window.installEventFilter(&withheld);
+    const QPoint column0(60, 100); // where the pointer keeps a figure at the left wall
+    Press(column0);
+    Move(column0 + QPoint(0, 2));
+    Release(column0 + QPoint(0, 2));
+    Window.removeEventFilter(&withheld);
+    EXPECT_GE(withheld.MouseEvents, 2) << "Qt made no mouse events of the touch";
+    EXPECT_EQ(Game().FigX, Entry);
+    EXPECT_TRUE(NothingDropped());
+    EXPECT_TRUE(FigureUnturned(Game()));
+}
 
 TEST_F(MainWindowTest, PaintEventShowsTheLastFrameWithoutComposingANewOne) {
     Game().FieldCell(0, 19) = 7; // not yet redrawn

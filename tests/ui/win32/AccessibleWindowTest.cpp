@@ -1,7 +1,9 @@
 // The window's notices of removed rows and levels, heard as a screen reader hears them: through an
-// out-of-context event hook and the objects the events name. The rows are laid out through the
+// out-of-context event hook and the objects the events name, and what NVDA says of them by its
+// rules (NvdaRules.h). The rows are laid out through the
 // engine, which a player cannot do at will; the rest is the real window and its messages. (The
 // game played from another process with real input is tests/accessibility/WindowsAccessibleTest.)
+#include "NvdaRules.h"
 #include "ProgramUnit.h"
 #include "SetupUnit.h"
 #include "WindowTest.h"
@@ -19,10 +21,11 @@ constexpr long ScoreText = 2, LinesText = 3, LevelText = 4, Alert = 7;
 struct THeard {
     DWORD Event;
     long Child;
-    std::string Name;
+    std::string Name, Said;
 };
 
 std::vector<THeard>* Heard = nullptr;
+TNvdaRules* Nvda = nullptr;
 
 // The notices and the counters are ASCII.
 std::string Utf8(BSTR Text) {
@@ -34,7 +37,8 @@ std::string Utf8(BSTR Text) {
 void CALLBACK Record(HWINEVENTHOOK, DWORD Event, HWND Window, LONG Object, LONG Child, DWORD,
                      DWORD) {
     if (!Heard || Object != OBJID_CLIENT) return;
-    THeard heard{Event, Child, {}};
+    std::string reason;
+    THeard heard{Event, Child, {}, Nvda->Says(Event, Window, Object, Child, reason)};
     IAccessible* object = nullptr;
     VARIANT child;
     VariantInit(&child);
@@ -57,9 +61,11 @@ protected:
         Hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, Record, GetCurrentProcessId(), 0,
                                WINEVENT_OUTOFCONTEXT);
         Heard = &Events;
+        Nvda = &Rules;
     }
     ~AccessibleWindowTest() override {
         Heard = nullptr;
+        Nvda = nullptr;
         UnhookWinEvent(Hook);
         CoUninitialize();
     }
@@ -84,11 +90,18 @@ protected:
             if (heard.Event == Event && heard.Child == Child) return heard.Name;
         return "<not heard>";
     }
+    std::vector<std::string> Said() const {
+        std::vector<std::string> said;
+        for (const THeard& heard : Events)
+            if (!heard.Said.empty()) said.push_back(heard.Said);
+        return said;
+    }
 
     TKladusForm Window;
     TSetupForm Settings{Window.Handle()};
     HWINEVENTHOOK Hook = nullptr;
     std::vector<THeard> Events;
+    TNvdaRules Rules;
 };
 
 struct TRowsCase {
@@ -126,6 +139,8 @@ TEST_P(RowsRemoved, AreToldOnceWithTheScoreAndAnyNewLevel) {
     EXPECT_EQ(NameOf(EVENT_OBJECT_NAMECHANGE, LinesText),
               "Lines: " + std::to_string(GetParam().Rows));
     EXPECT_EQ(Count(EVENT_OBJECT_NAMECHANGE, LevelText), GetParam().NewLevel ? 1 : 0);
+    // By NVDA's rules: the notice once, and not the counters, which are not the focus.
+    EXPECT_EQ(Said(), std::vector<std::string>{std::string("alert: ") + GetParam().Notice});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,6 +160,7 @@ TEST_F(AccessibleWindowTest, ALevelAloneIsToldAsTheLevel) {
     ASSERT_TRUE(Hears(EVENT_SYSTEM_ALERT, Alert));
     EXPECT_EQ(NameOf(EVENT_SYSTEM_ALERT, Alert), "Level: 5");
     EXPECT_EQ(NameOf(EVENT_OBJECT_NAMECHANGE, LevelText), "Level: 5");
+    EXPECT_EQ(Said(), std::vector<std::string>{"alert: Level: 5"});
 }
 
 } // namespace

@@ -246,6 +246,201 @@ TEST_P(ClickAtGameOver, StartsANewGameAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(MainWindow, ClickAtGameOver,
                          ::testing::Values(WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN));
 
+// One finger on a touch screen: its pointer messages posted to the window and taken from its queue
+// as the program's loop takes them, each with its own time. Wine 8 answers GetPointerType with a
+// mouse for every pointer, so the finger's messages are handed to the window as a finger's.
+class TouchScreenPlay : public MainWindowTest {
+protected:
+    TouchScreenPlay() {
+        Game().NextFigure = 2;
+        Game().NewFigure();
+        Entry = Game().FigX;
+    }
+
+    void Finger(UINT Message, POINT Client, WORD Flags) {
+        ClientToScreen(Handle(), &Client);
+        PostMessageW(Handle(), Message, MAKEWPARAM(Id, Flags), MAKELPARAM(Client.x, Client.y));
+        MSG message;
+        while (PeekMessageW(&message, Handle(), Message, Message, PM_REMOVE))
+            Window.FingerMessage(message.message, message.wParam, message.lParam);
+    }
+    static constexpr WORD Touching = POINTER_MESSAGE_FLAG_INRANGE | POINTER_MESSAGE_FLAG_INCONTACT |
+                                     POINTER_MESSAGE_FLAG_PRIMARY |
+                                     POINTER_MESSAGE_FLAG_FIRSTBUTTON;
+    void Press(POINT At) { Finger(WM_POINTERDOWN, At, POINTER_MESSAGE_FLAG_NEW | Touching); }
+    void Move(POINT At) { Finger(WM_POINTERUPDATE, At, Touching); }
+    void Release(POINT At, WORD Flags = POINTER_MESSAGE_FLAG_PRIMARY) {
+        Finger(WM_POINTERUP, At, Flags);
+    }
+    void Tap(POINT At) {
+        Press(At);
+        Release(At);
+    }
+
+    bool NothingDropped() { return Game().FigY == -1 && Game().Score == 0; }
+
+    static constexpr UINT32 Id = 3;
+    // Right of the field, far from the figure, where a thumb rests; clear of the settings button.
+    const POINT Aside{300, 300};
+    int Entry = 0;
+};
+
+TEST_F(TouchScreenPlay, ADragFarFromTheFigureStepsItAColumnForEachCell) {
+    Press(Aside);
+    Move({Aside.x + 2 * 25 + 5, Aside.y + 3});
+    EXPECT_EQ(Game().FigX, Entry + 2);
+    Move({Aside.x - (2 * 25 + 5), Aside.y + 3});
+    EXPECT_EQ(Game().FigX, Entry - 2);
+    Release({Aside.x - (2 * 25 + 5), Aside.y + 3});
+    EXPECT_EQ(Game().FigX, Entry - 2);
+    EXPECT_TRUE(NothingDropped());
+    EXPECT_TRUE(FigureUnturned(Game())) << "a drag is no tap";
+}
+
+// Wine has one density for every screen: the window is drawn at twice it, as on a screen of twice
+// the density that the window cannot fill at the screen's own factor.
+TEST_F(TouchScreenPlay, ACellIsAsWideAsTheWindowShowsIt) {
+    RECT suggested;
+    GetWindowRect(Handle(), &suggested);
+    Send(WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    const POINT at{2 * Aside.x, 2 * Aside.y};
+    Press(at);
+    Move({at.x + 2 * 25 + 5, at.y});
+    EXPECT_EQ(Game().FigX, Entry + 1);
+    Release({at.x + 2 * 25 + 5, at.y});
+}
+
+TEST_F(TouchScreenPlay, ATapTurnsTheFigureAndDropsNothing) {
+    Tap(Aside);
+    EXPECT_EQ(Game().FigureCell(2, 1), 2);
+    EXPECT_EQ(Game().FigX, Entry);
+    EXPECT_TRUE(NothingDropped());
+}
+
+// The lift's time is its message's: held past a tap's bound, a touch turns nothing.
+TEST_F(TouchScreenPlay, AFingerHeldLongerThanATapTurnsNothing) {
+    Press(Aside);
+    const DWORD pressed = GetTickCount();
+    while (GetTickCount() - pressed <= 2 * TTouchRule::TapMs) Sleep(10);
+    Release(Aside);
+    EXPECT_TRUE(FigureUnturned(Game()));
+}
+
+TEST_F(TouchScreenPlay, AQuickSwipeDownDropsTheFigure) {
+    Press({300, 100});
+    Move({300, 130});
+    Release({301, 160});
+    EXPECT_EQ(Game().FieldCell(5, 19), 2);
+}
+
+TEST_F(TouchScreenPlay, ATapAfterTheEndStartsOneNewGame) {
+    EndGame(Game());
+    ASSERT_TRUE(Game().GameOver());
+    Tap(Aside);
+    EXPECT_FALSE(Game().GameOver());
+    EXPECT_TRUE(NothingDropped());
+    EXPECT_TRUE(FigureUnturned(Game())) << "the new figure was turned";
+}
+
+// A lost capture needs no answer from GetPointerType: it goes the whole way through the window.
+TEST_F(TouchScreenPlay, ALostCaptureOrACancelledLiftIsNoTap) {
+    Press(Aside);
+    PostMessageW(Handle(), WM_POINTERCAPTURECHANGED, MAKEWPARAM(Id, 0), 0);
+    HandlePendingMessages();
+    Release(Aside);
+    EXPECT_TRUE(FigureUnturned(Game()));
+    Press(Aside);
+    Release(Aside, POINTER_MESSAGE_FLAG_PRIMARY | POINTER_MESSAGE_FLAG_CANCELED);
+    EXPECT_TRUE(FigureUnturned(Game()));
+    Tap(Aside);
+    EXPECT_EQ(Game().FigureCell(2, 1), 2) << "the next touch is a tap again";
+}
+
+// The whole way through the window: a pointer the system calls a mouse, as Wine calls them all, is
+// left to the system, to come again as mouse messages.
+TEST_F(TouchScreenPlay, APointerTheSystemCallsAMouseIsLeftToTheMouseRule) {
+    POINT at = Aside;
+    ClientToScreen(Handle(), &at);
+    for (UINT message : {WM_POINTERDOWN, WM_POINTERUP})
+        PostMessageW(Handle(), message, MAKEWPARAM(Id, POINTER_MESSAGE_FLAG_PRIMARY),
+                     MAKELPARAM(at.x, at.y));
+    HandlePendingMessages();
+    EXPECT_TRUE(FigureUnturned(Game()));
+    EXPECT_TRUE(NothingDropped());
+}
+
+// Mouse input through the system's own queue, marked as Windows marks what it makes of a finger
+// or a pen.
+struct TMarkedInput {
+    const char* Name;
+    ULONG_PTR ExtraInfo;
+    bool Played;
+};
+
+class MarkedMouseInput : public MainWindowTest, public ::testing::WithParamInterface<TMarkedInput> {
+protected:
+    MarkedMouseInput() {
+        Game().NextFigure = 2;
+        Game().NewFigure();
+        Entry = Game().FigX;
+        // Over field column 5, where the pointer keeps the figure where it entered.
+        POINT over{135, 100};
+        ClientToScreen(Handle(), &over);
+        SetCursorPos(over.x, over.y);
+        HandlePendingMessages();
+    }
+
+    void Input(DWORD Flags, ULONG_PTR ExtraInfo, POINT Client = {}) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = Flags;
+        input.mi.dwExtraInfo = ExtraInfo;
+        if (Flags & MOUSEEVENTF_MOVE) {
+            ClientToScreen(Handle(), &Client);
+            input.mi.dwFlags |= MOUSEEVENTF_ABSOLUTE;
+            input.mi.dx = MulDiv(Client.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+            input.mi.dy = MulDiv(Client.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+        }
+        SendInput(1, &input, sizeof input);
+    }
+
+    // Handles the window's messages until Done says so, for at most ten seconds.
+    template <class TDone> bool HandleMessagesUntil(TDone Done) {
+        const DWORD start = GetTickCount();
+        while (!Done() && GetTickCount() - start < 10000) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+            HandlePendingMessages();
+        }
+        return Done();
+    }
+
+    int Entry = 0;
+};
+
+TEST_P(MarkedMouseInput, PlaysByTheMouseRuleForAPenAloneNotForAFinger) {
+    const ULONG_PTR extra = GetParam().ExtraInfo;
+    Input(MOUSEEVENTF_MOVE, extra, {60, 100}); // where the pointer keeps a figure at the left wall
+    Input(MOUSEEVENTF_LEFTDOWN, extra);
+    Input(MOUSEEVENTF_LEFTUP, extra);
+    if (GetParam().Played) {
+        EXPECT_TRUE(HandleMessagesUntil([&] { return Game().Score > 0; })) << "not dropped";
+        EXPECT_EQ(Game().FieldCell(5, 19), 0) << "dropped where it entered: the move was lost";
+        return;
+    }
+    // An unmarked right click after them: once it has turned the figure, they were all handled.
+    Input(MOUSEEVENTF_RIGHTDOWN, 0);
+    Input(MOUSEEVENTF_RIGHTUP, 0);
+    ASSERT_TRUE(HandleMessagesUntil([&] { return Game().FigureCell(2, 1) == 2; }));
+    EXPECT_EQ(Game().FigX, Entry);
+    EXPECT_EQ(Game().FigY, -1);
+    EXPECT_EQ(Game().Score, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, MarkedMouseInput,
+                         ::testing::Values(TMarkedInput{"Finger", 0xFF515780, false},
+                                           TMarkedInput{"Pen", 0xFF515701, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(MainWindowTest, PaintShowsTheLastFrameWithoutComposingANewOne) {
     Game().FieldCell(0, 19) = 7; // not yet redrawn
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);

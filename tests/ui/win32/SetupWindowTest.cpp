@@ -153,6 +153,20 @@ TEST_F(SetupWindowTest, CloseButtonComesFirstInTheTabOrderThenTheGroup) {
     });
 }
 
+// Made hidden as the game starts, the window leaves the focus with the game until it shows: a
+// screen reader would otherwise tell of a button that is not there, then of the game anew.
+TEST_F(SetupWindowTest, TakesNoFocusUntilItShows) {
+    HWND game = CreateWindowExW(0, L"STATIC", L"game", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100, 100,
+                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetFocus(game);
+    ASSERT_EQ(GetFocus(), game);
+    {
+        const TSetupForm hidden(game);
+        EXPECT_EQ(GetFocus(), game);
+    }
+    DestroyWindow(game);
+}
+
 TEST_F(SetupWindowTest, ShowsModallyAndKeepsTheChoiceBetweenShowings) {
     WhileShown([&] {
         EXPECT_TRUE(IsWindowVisible(Settings->Handle()));

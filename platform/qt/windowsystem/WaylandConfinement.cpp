@@ -68,7 +68,7 @@ zwp_pointer_constraints_v1* Constraints() {
 }
 
 // At most one constraint at a time: a second on the same surface ends the connection.
-zwp_confined_pointer_v1* Held = nullptr;
+zwp_confined_pointer_v1* Confined = nullptr;
 
 } // namespace
 
@@ -87,9 +87,9 @@ const char* WhyNotHeld() {
 }
 
 void Confine(QWindow* Window, const TRect* Rect) {
-    if (Held) {
-        zwp_confined_pointer_v1_destroy(Held);
-        Held = nullptr;
+    if (Confined) {
+        zwp_confined_pointer_v1_destroy(Confined);
+        Confined = nullptr;
     }
     if (!Window) return;
     // The surface is replaced on every hide and show: it is asked for anew each time.
@@ -98,7 +98,7 @@ void Confine(QWindow* Window, const TRect* Rect) {
     auto* pointer = static_cast<wl_pointer*>(Native("wl_pointer"));
     if (Rect && Constraints() && surface && pointer)
         // No region: the whole surface, Qt's own title bar included where it draws one.
-        Held = zwp_pointer_constraints_v1_confine_pointer(
+        Confined = zwp_pointer_constraints_v1_confine_pointer(
             Constraints(), surface, pointer, nullptr,
             ZWP_POINTER_CONSTRAINTS_V1_LIFETIME_PERSISTENT);
     wl_display_flush(WaylandDisplay());

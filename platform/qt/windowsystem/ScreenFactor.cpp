@@ -12,13 +12,12 @@ bool FactorIsOurs() {
     return QGuiApplication::platformName() == "xcb";
 }
 
-// The desktop's factor of each screen as Qt first drew it, before any DrawScreenAt: by name, as a
+// The desktop's scale of each screen as Qt first drew it, before any DrawScreenAt: by name, as a
 // screen's object may be made anew when it is unplugged and plugged in again.
-int KnownFactor(const QScreen& Screen) {
-    static QHash<QString, int> known;
+double KnownScale(const QScreen& Screen) {
+    static QHash<QString, double> known;
     auto found = known.find(Screen.name());
-    if (found == known.end())
-        found = known.insert(Screen.name(), std::max(1, qRound(Screen.devicePixelRatio())));
+    if (found == known.end()) found = known.insert(Screen.name(), Screen.devicePixelRatio());
     return *found;
 }
 
@@ -28,13 +27,13 @@ QRect WorkArea(const QScreen& Screen) {
     return Screen.handle() ? Screen.handle()->availableGeometry() : QRect();
 }
 
-int DesktopFactor(const QScreen& Screen) {
-    return FactorIsOurs() ? KnownFactor(Screen) : std::max(1, qRound(Screen.devicePixelRatio()));
+double DesktopScale(const QScreen& Screen) {
+    return FactorIsOurs() ? KnownScale(Screen) : Screen.devicePixelRatio();
 }
 
 bool DrawScreenAt(QScreen& Screen, int Factor) {
     if (!FactorIsOurs() || qRound(Screen.devicePixelRatio()) == Factor) return false;
-    KnownFactor(Screen);
+    KnownScale(Screen);
     // Qt multiplies a screen's factor by its overall one (QT_SCALE_FACTOR, rounded at start-up).
     const qreal overall = QHighDpiScaling::factor(static_cast<const QScreen*>(nullptr));
     QHighDpiScaling::setScreenFactor(&Screen, Factor / overall);

@@ -31,9 +31,9 @@ bool TitleBarIsOurs();
 // The part of Screen that windows may take, panels left out, in the window system's own pixels.
 QRect WorkArea(const QScreen& Screen);
 
-// The whole factor the desktop asks windows on Screen to be drawn at, rounded, whatever
-// DrawScreenAt has made of it since.
-int DesktopFactor(const QScreen& Screen);
+// The scale the desktop asks windows on Screen to be drawn at, in device pixels a pixel, whatever
+// DrawScreenAt has made of it since; the window takes a whole factor of it (ui/WindowFit.h).
+double DesktopScale(const QScreen& Screen);
 
 // Draws every window on Screen at Factor device pixels a pixel instead, on X11; a Wayland
 // compositor decides the factor itself, and there nothing changes. Whether the factor changed.
