@@ -1,0 +1,181 @@
+// The page as an installed app: the manifest as Chromium reads it and its own installability
+// check, the icons in whole blocks of the game's icon picture, and the service worker: the game
+// starts and plays with the server gone, and a newly published build runs at the next start.
+'use strict';
+const assert = require('node:assert/strict');
+const {execFileSync} = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const {after, before, it} = require('node:test');
+const h = require('./harness');
+const p = require('./phones');
+
+const WindowColour = 0xEFEFEF;
+
+let browser;
+
+before(async () => {
+  browser = await h.launch();
+});
+after(async () => {
+  await browser.close();
+});
+
+// The game's icon picture, as rows of 0xRRGGBB.
+function iconPicture() {
+  const text = fs.readFileSync(path.join(__dirname, '../../ui/resources/kladus-icon.xpm'), 'ascii');
+  const rows = [...text.matchAll(/"([^"]*)"/g)].map(match => match[1]);
+  const [width, height, count] = rows[0].split(/\s+/).map(Number);
+  const colours = {};
+  for (const line of rows.slice(1, 1 + count)) colours[line[0]] = parseInt(line.split('#')[1], 16);
+  return {width, height, at: (x, y) => colours[rows[1 + count + y][x]]};
+}
+
+it('the manifest as Chromium reads it, installable by its own check, its icons the picture in whole blocks', async () => {
+  const server = await h.serve(h.BuildFolder);
+  try {
+    const page = await p.openPhone(browser, server.url, p.Phones[0]);
+    const session = await page.target().createCDPSession();
+    const manifest = await session.send('Page.getAppManifest');
+    assert.equal(manifest.url, server.url + 'kladus.webmanifest');
+    assert.deepEqual(manifest.errors, []);
+    // As Chromium parsed it: the URLs resolved against the manifest's own, in whatever folder.
+    const parsed = manifest.manifest;
+    assert.equal(parsed.name, 'Kladus');
+    assert.equal(parsed.shortName, 'Kladus');
+    assert.equal(parsed.startUrl, server.url + 'kladus.html');
+    assert.equal(parsed.scope, server.url);
+    assert.equal(parsed.display, 'standalone');
+    const data = JSON.parse(manifest.data);
+    assert.equal(data.background_color, '#efefef');
+    assert.equal(data.theme_color, '#efefef');
+    assert.ok(!/^\/|:\/\//.test(data.start_url + data.scope), 'relative start and scope');
+    assert.deepEqual(parsed.icons.map(icon => [icon.sizes, icon.purpose]).sort(),
+                     [['192x192', 'Any'], ['512x512', 'Any'], ['512x512', 'Maskable']]);
+    // The window's colour is the page's too.
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('kladus-window')).backgroundColor),
+                 'rgb(239, 239, 239)');
+    const {installabilityErrors} = await h.eventually(async () => {
+      const answer = await session.send('Page.getInstallabilityErrors');
+      return answer.installabilityErrors.length === 0 && answer;
+    }) || await session.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+
+    // Each icon: every pixel is the picture's at a whole factor; the maskable one keeps the
+    // whole picture inside the circle a launcher may cut it to, on the window's colour.
+    const picture = iconPicture();
+    for (const icon of data.icons) {
+      const png = h.decodePng(fs.readFileSync(path.join(h.BuildFolder, icon.src)));
+      const size = Number(icon.sizes.split('x')[0]);
+      assert.equal(png.width, size);
+      assert.equal(png.height, size);
+      let factor = size / picture.width, margin = 0;
+      if (icon.purpose === 'maskable') {
+        factor = Math.floor(0.8 * size / (picture.width * Math.SQRT2));
+        margin = (size - factor * picture.width) / 2;
+        assert.ok(Math.hypot(size / 2 - margin, size / 2 - margin) <= 0.4 * size, 'inside the safe zone');
+      }
+      assert.ok(Number.isInteger(factor) && factor > 1);
+      let wrong = 0;
+      for (let y = 0; y < size; ++y)
+        for (let x = 0; x < size; ++x) {
+          const inside = x >= margin && y >= margin && x < size - margin && y < size - margin;
+          const want = inside ? picture.at(Math.floor((x - margin) / factor), Math.floor((y - margin) / factor))
+                              : WindowColour;
+          wrong += png.at(x, y) !== want;
+        }
+      assert.equal(wrong, 0, `${icon.src}: pixels unlike the picture's`);
+    }
+    await page.close();
+  } finally {
+    server.close();
+  }
+});
+
+// The worker's state in Page: whether it controls the page, and the caches it keeps.
+const offline = page => page.evaluate(async () => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  const keys = await caches.keys();
+  const kept = [];
+  for (const key of keys) kept.push(...(await (await caches.open(key)).keys()).map(r => r.url));
+  return {active: registration && registration.active && registration.active.state,
+          controlled: !!navigator.serviceWorker.controller, caches: keys, kept: kept.sort(),
+          build: document.querySelector('meta[name=kladus-build]') &&
+                 document.querySelector('meta[name=kladus-build]').content};
+});
+
+async function playsATouch(page) {
+  const {width, height} = page.viewport();
+  const before = await p.score(page);
+  await page.fingers.swipe(width / 2, height / 4, 3);
+  return h.eventually(async () => (await p.score(page)) !== before);
+}
+
+it('starts and plays with the server gone, and runs a newly published build at the next start', async () => {
+  // The published files as a server holds them: the build's, then a new build's in their place.
+  const site = fs.mkdtempSync(path.join(os.tmpdir(), 'kladus-site-'));
+  const published = ['kladus.html', 'kladus.js', 'kladus.wasm', 'kladus-offline.js', 'kladus.webmanifest',
+                     'kladus-192.png', 'kladus-512.png', 'kladus-maskable-512.png'];
+  for (const name of published) fs.copyFileSync(path.join(h.BuildFolder, name), path.join(site, name));
+  let server = await h.serve(site);
+  const port = new URL(server.url).port;
+  try {
+    const page = await p.openPhone(browser, server.url, p.Phones[2]);
+    const first = await h.eventually(async () => {
+      const now = await offline(page);
+      return now.active === 'activated' && now.controlled && now.caches.length === 1 && now.kept.length && now;
+    });
+    assert.ok(first, 'the worker is active and keeps the page\'s files');
+    assert.deepEqual(first.kept, published.filter(name => name !== 'kladus-offline.js').map(name => server.url + name).sort());
+
+    // The server gone: the next start comes from the cache, and plays.
+    server.close();
+    await page.reload();
+    await page.waitForFunction(() => /Level: 1/.test(
+        document.getElementById('kladus-frame').getAttribute('aria-label') || ''));
+    page.fingers = await p.fingersOn(page);
+    assert.ok(await playsATouch(page), 'a swipe drops a figure with no server');
+    assert.deepEqual(page.errors, []);
+
+    // A new build published where the old one was (here its page marked, and so a new version).
+    const html = fs.readFileSync(path.join(site, 'kladus.html'), 'utf8');
+    fs.writeFileSync(path.join(site, 'kladus.html'),
+                     html.replace('<title>', '<meta name="kladus-build" content="next">\n<title>'));
+    makeWorker(site);
+    server = await h.serve(site, {}, {port: Number(port)});
+    await page.reload();
+    await page.waitForFunction(() => /Level: 1/.test(
+        document.getElementById('kladus-frame').getAttribute('aria-label') || ''));
+    assert.equal((await offline(page)).build, 'next', 'the next start runs the new build');
+    page.fingers = await p.fingersOn(page);
+    assert.ok(await playsATouch(page));
+    // Its worker takes over, keeping the new build in a cache of its version; the old one goes.
+    const next = await h.eventually(async () => {
+      const now = await offline(page);
+      return now.caches.length === 1 && now.caches[0] !== first.caches[0] && now;
+    });
+    assert.ok(next, 'one cache, the new version\'s');
+    // And with the server gone again, the new build starts from it.
+    server.close();
+    await page.reload();
+    await page.waitForFunction(() => /Level: 1/.test(
+        document.getElementById('kladus-frame').getAttribute('aria-label') || ''));
+    assert.equal((await offline(page)).build, 'next');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  } finally {
+    server.close();
+    fs.rmSync(site, {recursive: true, force: true});
+  }
+});
+
+// The site's worker made again by the build's own step, as a build with a changed file makes it.
+function makeWorker(site) {
+  const before = fs.readFileSync(path.join(site, 'kladus-offline.js'), 'utf8');
+  execFileSync('python3', ['-B', path.join(__dirname, '../../cmake/web_app.py'), 'worker',
+                           path.join(site, 'kladus-offline.js'), 'kladus.html', 'kladus.js',
+                           'kladus.wasm', 'kladus.webmanifest', 'kladus-192.png', 'kladus-512.png',
+                           'kladus-maskable-512.png']);
+  assert.notEqual(fs.readFileSync(path.join(site, 'kladus-offline.js'), 'utf8'), before, 'a new version');
+}
