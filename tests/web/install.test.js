@@ -43,16 +43,19 @@ it('the manifest as Chromium reads it, installable by its own check, its icons t
     // As Chromium parsed it: the URLs resolved against the manifest's own, in whatever folder.
     const parsed = manifest.manifest;
     assert.equal(parsed.name, 'Kladus');
-    assert.equal(parsed.shortName, 'Kladus');
     assert.equal(parsed.startUrl, server.url + 'kladus.html');
     assert.equal(parsed.scope, server.url);
-    assert.equal(parsed.display, 'standalone');
+    assert.match(parsed.display, /standalone/i);
+    assert.equal(parsed.backgroundColor, 'rgba(239,239,239,1)');
+    assert.equal(parsed.themeColor, 'rgba(239,239,239,1)');
+    assert.deepEqual(parsed.icons.map(icon => [icon.url, icon.sizes, icon.type]),
+                     [['kladus-192.png', '192x192'], ['kladus-512.png', '512x512'],
+                      ['kladus-maskable-512.png', '512x512']].map(([name, sizes]) =>
+                         [server.url + name, sizes, 'image/png']));
     const data = JSON.parse(manifest.data);
-    assert.equal(data.background_color, '#efefef');
-    assert.equal(data.theme_color, '#efefef');
+    assert.equal(data.short_name, 'Kladus');
+    assert.deepEqual(data.icons.map(icon => icon.purpose), ['any', 'any', 'maskable']);
     assert.ok(!/^\/|:\/\//.test(data.start_url + data.scope), 'relative start and scope');
-    assert.deepEqual(parsed.icons.map(icon => [icon.sizes, icon.purpose]).sort(),
-                     [['192x192', 'Any'], ['512x512', 'Any'], ['512x512', 'Maskable']]);
     // The window's colour is the page's too.
     assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('kladus-window')).backgroundColor),
                  'rgb(239, 239, 239)');
@@ -131,11 +134,13 @@ it('starts and plays with the server gone, and runs a newly published build at t
 
     // The server gone: the next start comes from the cache, and plays.
     server.close();
+    const asked = server.asked.length;
     await page.reload();
     await page.waitForFunction(() => /Level: 1/.test(
         document.getElementById('kladus-frame').getAttribute('aria-label') || ''));
     page.fingers = await p.fingersOn(page);
     assert.ok(await playsATouch(page), 'a swipe drops a figure with no server');
+    assert.equal(server.asked.length, asked, 'nothing reached the stopped server');
     assert.deepEqual(page.errors, []);
 
     // A new build published where the old one was (here its page marked, and so a new version).

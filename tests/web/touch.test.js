@@ -192,3 +192,96 @@ describe('a finger is not a mouse', () => {
     await page.close();
   });
 });
+
+describe('the fit on a phone', () => {
+  // The window's and the canvas's places in CSS pixels, and the factor they show.
+  const placed = page => page.evaluate(() => {
+    const canvas = document.getElementById('kladus-frame');
+    const frame = canvas.getBoundingClientRect();
+    const area = document.getElementById('kladus-window').getBoundingClientRect();
+    const button = document.getElementById('SetupBtn').getBoundingClientRect();
+    const centre = document.elementFromPoint((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    return {factor: frame.width * devicePixelRatio / canvas.width, left: area.left, top: area.top,
+            right: area.right, bottom: area.bottom, frameLeft: frame.left, frameTop: frame.top,
+            button: {left: button.left - area.left, top: button.top - area.top, width: button.width,
+                     shown: !!centre && !!centre.closest('#SetupBtn')}};
+  });
+  // Sharp (whole screen pixels a frame pixel, on whole screen pixels), inside the safe area.
+  function fits(at, ratio, {width, height}, insets = {}) {
+    const {top = 0, right = 0, bottom = 0, left = 0} = insets;
+    assert.ok(Number.isInteger(at.factor), `factor ${at.factor}`);
+    assert.ok(Number.isInteger(Math.round(at.frameLeft * ratio * 1e6) / 1e6));
+    assert.ok(at.left >= left && at.top >= top && at.right <= width - right && at.bottom <= height - bottom,
+              `window ${JSON.stringify(at)} inside ${width} x ${height} less ${JSON.stringify(insets)}`);
+    // The settings button at its place in the form (264, 475), drawn at the factor.
+    const unit = at.factor / ratio;
+    assert.ok(Math.abs(at.button.left - 264 * unit) < 1 && Math.abs(at.button.top - 475 * unit) < 1 &&
+              Math.abs(at.button.width - 99 * unit) < 1,
+              JSON.stringify(at.button));
+    assert.ok(at.button.shown, 'the settings button is seen');
+  }
+  // The window once it fits the new viewport (it is fitted as the browser tells the change),
+  // else as it stands.
+  async function refitted(page, ratio, viewport, insets) {
+    await h.eventually(async () => {
+      try {
+        fits(await placed(page), ratio, viewport, insets);
+        return true;
+      } catch {
+        return false;
+      }
+    });
+    return placed(page);
+  }
+
+  it('portrait, turned to landscape and back: the largest whole factor that fits, each time', async () => {
+    const phone = p.Phones[0];
+    const page = await p.openPhone(browser, server.url, phone);
+    let at = await placed(page);
+    fits(at, 3, phone);
+    assert.equal(at.factor, 3);
+    await page.setViewport(p.viewportOf({...phone, width: phone.height, height: phone.width, landscape: true}));
+    at = await refitted(page, 3, {width: phone.height, height: phone.width});
+    fits(at, 3, {width: phone.height, height: phone.width});
+    assert.equal(at.factor, 2, 'turned, the window is too tall at 3');
+    await page.setViewport(p.viewportOf(phone));
+    at = await refitted(page, 3, phone);
+    fits(at, 3, phone);
+    assert.equal(at.factor, 3);
+    // The address bar hidden and shown again: the viewport grows and shrinks.
+    await page.setViewport(p.viewportOf({...phone, height: 560}));
+    at = await refitted(page, 3, {width: phone.width, height: 560});
+    fits(at, 3, {width: phone.width, height: 560});
+    assert.equal(at.factor, 3, 'still fits at 3');
+    await page.setViewport(p.viewportOf({...phone, height: 500}));
+    at = await refitted(page, 3, {width: phone.width, height: 500});
+    fits(at, 3, {width: phone.width, height: 500});
+    assert.equal(at.factor, 2);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it('keeps clear of a notch and rounded corners: the safe-area insets', async () => {
+    const phone = p.Phones[0];
+    const page = await p.openPhone(browser, server.url, phone);
+    const session = page.fingers.session;
+    let at = await placed(page);
+    // A notch above and a bar below, upright; a notch at one side, turned.
+    const upright = {top: 47, bottom: 34};
+    await session.send('Emulation.setSafeAreaInsetsOverride', {insets: upright});
+    at = await refitted(page, 3, phone, upright);
+    fits(at, 3, phone, upright);
+    assert.equal(at.factor, 3);
+    const turned = {left: 47, right: 47, bottom: 21};
+    await session.send('Emulation.setSafeAreaInsetsOverride', {insets: turned});
+    await page.setViewport(p.viewportOf({...phone, width: phone.height, height: phone.width, landscape: true}));
+    at = await refitted(page, 3, {width: phone.height, height: phone.width}, turned);
+    fits(at, 3, {width: phone.height, height: phone.width}, turned);
+    // 390 less 21 is too little for 502 at 3: 2, and the fingers' cells with it.
+    assert.equal(at.factor, 2);
+    const {cell} = await page.fingers.geometry();
+    assert.ok(Math.abs(cell - 25 * 2 / 3) < 1e-9);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});

@@ -87,47 +87,64 @@ EM_JS(void, kladus_listen, (void* Form), {
                         event.timeStamp);
     }
     var active = {passive : false};
-    document.addEventListener('pointerdown', function(event) {
-        if (event.pointerType != 'touch' || !theGames(event)) return;
-        event.preventDefault();
-        fingers[event.pointerId] = true;
-        tell(0, event);
-    }, active);
-    document.addEventListener('pointermove', function(event) {
-        if (!fingers[event.pointerId]) return;
-        event.preventDefault();
-        tell(1, event);
-    }, active);
-    document.addEventListener('pointerup', function(event) {
-        if (!fingers[event.pointerId]) return;
-        delete fingers[event.pointerId];
-        event.preventDefault();
-        tell(2, event);
-    }, active);
-    document.addEventListener('pointercancel', function(event) {
-        if (!fingers[event.pointerId]) return;
-        delete fingers[event.pointerId];
-        tell(3, event);
-    }, active);
-    ['touchstart', 'touchmove', 'touchend'].forEach(function(kind) {
-        document.addEventListener(kind, function(event) {
-            if (theGames(event)) event.preventDefault();
-        }, active);
+    document.addEventListener(
+        'pointerdown',
+        function(event) {
+            if (event.pointerType != 'touch' || !theGames(event)) return;
+            event.preventDefault();
+            fingers[event.pointerId] = true;
+            tell(0, event);
+        },
+        active);
+    document.addEventListener(
+        'pointermove',
+        function(event) {
+            if (!fingers[event.pointerId]) return;
+            event.preventDefault();
+            tell(1, event);
+        },
+        active);
+    document.addEventListener(
+        'pointerup',
+        function(event) {
+            if (!fingers[event.pointerId]) return;
+            delete fingers[event.pointerId];
+            event.preventDefault();
+            tell(2, event);
+        },
+        active);
+    document.addEventListener(
+        'pointercancel',
+        function(event) {
+            if (!fingers[event.pointerId]) return;
+            delete fingers[event.pointerId];
+            tell(3, event);
+        },
+        active);
+    [ 'touchstart', 'touchmove', 'touchend' ].forEach(function(kind) {
+        document.addEventListener(
+            kind,
+            function(event) {
+                if (theGames(event)) event.preventDefault();
+            },
+            active);
     });
     // No menu over the window, nor from a long press anywhere the fingers play.
     window_.addEventListener(
         'contextmenu', function(event) { event.preventDefault(); });
-    document.addEventListener('contextmenu', function(event) {
-        if (Object.keys(fingers).length && theGames(event)) event.preventDefault();
-    });
+    document.addEventListener(
+        'contextmenu', function(event) {
+            if (Object.keys(fingers).length && theGames(event)) event.preventDefault();
+        });
 
     // The address bar showing or hiding and a turned phone change the visual viewport, which
     // does not always resize the window.
-    function changed() { _kladus_viewport_changed(Form); }
+    function changed() {
+        _kladus_viewport_changed(Form);
+    }
     if (window.visualViewport) window.visualViewport.addEventListener('resize', changed);
     window.addEventListener('orientationchange', changed);
-    if (window.screen && screen.orientation)
-        screen.orientation.addEventListener('change', changed);
+    if (window.screen && screen.orientation) screen.orientation.addEventListener('change', changed);
     // And the safe area, whose insets may change with no resize at all.
     var safe = document.getElementById('kladus-safe-area');
     if (safe && window.ResizeObserver) new ResizeObserver(changed).observe(safe);
@@ -147,7 +164,8 @@ EM_JS(double, kladus_device_pixel_ratio, (), { return window.devicePixelRatio ||
 // them). Side 0 left, 1 top, 2 width, 3 height.
 EM_JS(double, kladus_viewport_rect, (int Side), {
     var left = 0, top = 0;
-    var right = document.documentElement.clientWidth, bottom = document.documentElement.clientHeight;
+    var right = document.documentElement.clientWidth,
+        bottom = document.documentElement.clientHeight;
     var seen = window.visualViewport;
     if (seen) {
         left = seen.offsetLeft;
@@ -270,8 +288,8 @@ void TKladusForm::FitTo(double DevicePixelRatio, double Left, double Top, double
     const int canvasWidth = WholeCssPixels(clientWidth, DevicePixelRatio, Factor);
     const int canvasHeight = WholeCssPixels(clientHeight, DevicePixelRatio, Factor);
     kladus_place_window(unit, whole(Left + std::max(0.0, (Width - canvasWidth * unit) / 2)),
-                        whole(Top + std::max(0.0, (Height - canvasHeight * unit) / 2)),
-                        canvasWidth, canvasHeight);
+                        whole(Top + std::max(0.0, (Height - canvasHeight * unit) / 2)), canvasWidth,
+                        canvasHeight);
     // A canvas of a new size has lost its frame: shown again, as a window repaints.
     if (FGame) FGame->Paint();
 }
