@@ -95,7 +95,9 @@ self.addEventListener('install', event => {
 });
 
 self.addEventListener('activate', event => {
-  event.waitUntil(caches.keys()
+  // The page is asked of the network while the worker starts, not once it has.
+  const preload = self.registration.navigationPreload;
+  event.waitUntil((preload ? preload.enable() : Promise.resolve()).then(() => caches.keys())
       .then(keys => Promise.all(keys.filter(key => key.startsWith(PREFIX) && key !== CACHE)
                                     .map(key => caches.delete(key))))
       .then(() => self.clients.claim()));
@@ -109,22 +111,24 @@ function cached(request) {
   return caches.open(CACHE).then(cache => cache.match(request, {ignoreSearch: true}));
 }
 
-function network(request, patience) {
+function network(request, patience, preloaded) {
   return new Promise((resolve, reject) => {
     const timer = patience ? setTimeout(() => reject(new Error('no answer')), patience) : 0;
-    fetch(request, {cache: 'no-cache'}).then(response => {
-      clearTimeout(timer);
-      if (response.ok) resolve(response); else reject(new Error('HTTP ' + response.status));
-    }, error => {
-      clearTimeout(timer);
-      reject(error);
-    });
+    Promise.resolve(preloaded)
+        .then(response => response || fetch(request, {cache: 'no-cache'}))
+        .then(response => {
+          clearTimeout(timer);
+          if (response.ok) resolve(response); else reject(new Error('HTTP ' + response.status));
+        }, error => {
+          clearTimeout(timer);
+          reject(error);
+        });
   });
 }
 
 // The network's answer, or else the cache's, or else the network's error as it was.
-function networkFirst(request, patience) {
-  return network(request, patience)
+function networkFirst(request, patience, preloaded) {
+  return network(request, patience, preloaded)
       .then(response => ({response, network: true}))
       .catch(error => cached(request).then(response => {
         if (response) return {response, network: false};
@@ -138,13 +142,15 @@ self.addEventListener('fetch', event => {
   const name = request.url.slice(self.registration.scope.length).split(/[?#]/)[0];
   if (!FILES.includes(name)) return;
   if (request.mode === 'navigate') {
-    event.respondWith(networkFirst(request.url, PATIENCE_MS).then(answer => {
+    event.respondWith(networkFirst(request.url, PATIENCE_MS, event.preloadResponse).then(answer => {
       if (event.resultingClientId) fromNetwork.set(event.resultingClientId, answer.network);
       return answer.response;
     }));
     return;
   }
   const page = fromNetwork.get(event.clientId);
+  // A page from the network takes the rest from there too, as it would with no worker.
+  if (page === true) return;
   if (page === false)
     event.respondWith(cached(request).then(response => response || fetch(request)));
   else
