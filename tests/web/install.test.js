@@ -184,3 +184,36 @@ function makeWorker(site) {
                            'kladus-maskable-512.png']);
   assert.notEqual(fs.readFileSync(path.join(site, 'kladus-offline.js'), 'utf8'), before, 'a new version');
 }
+
+it('works from any folder of a server, two copies of it apart', async () => {
+  const site = fs.mkdtempSync(path.join(os.tmpdir(), 'kladus-site-'));
+  const names = ['kladus.html', 'kladus.js', 'kladus.wasm', 'kladus-offline.js', 'kladus.webmanifest',
+                 'kladus-192.png', 'kladus-512.png', 'kladus-maskable-512.png'];
+  for (const folder of ['games/kladus', 'other'])
+    for (const name of names) {
+      fs.mkdirSync(path.join(site, folder), {recursive: true});
+      fs.copyFileSync(path.join(h.BuildFolder, name), path.join(site, folder, name));
+    }
+  const server = await h.serve(site);
+  try {
+    const first = await p.openPhone(browser, server.url, p.Phones[1], {path: 'games/kladus/kladus.html'});
+    const session = await first.target().createCDPSession();
+    const {manifest} = await session.send('Page.getAppManifest');
+    assert.equal(manifest.startUrl, server.url + 'games/kladus/kladus.html');
+    assert.equal(manifest.scope, server.url + 'games/kladus/');
+    const second = await p.openPhone(browser, server.url, p.Phones[1], {path: 'other/kladus.html'});
+    // Each copy's worker keeps its own files; neither deletes the other's.
+    const both = await h.eventually(async () => {
+      const now = await offline(second);
+      return now.caches.length === 2 && now;
+    });
+    assert.ok(both, 'two caches');
+    for (const folder of ['games/kladus/', 'other/'])
+      assert.equal(both.kept.filter(url => url.startsWith(server.url + folder)).length, names.length - 1);
+    await first.close();
+    await second.close();
+  } finally {
+    server.close();
+    fs.rmSync(site, {recursive: true, force: true});
+  }
+});

@@ -20,7 +20,7 @@ after(async () => {
 });
 
 // The figure's first column in the field, from its box's left edge in frame pixels.
-const column = box => Math.round((box.left - 1) / 25);
+const column = box => box ? Math.round((box.left - 1) / 25) : NaN;
 // What a touch may have asked of the page's mouse handling.
 const pointerState = page => page.evaluate(() => ({
   locked: document.pointerLockElement !== null,
@@ -36,7 +36,10 @@ async function turningFigure(page) {
     const before = await p.label(page);
     await page.fingers.swipe(width / 2, height / 4, 3);
     await h.eventually(async () => (await p.label(page)) !== before);
-    await h.eventually(async () => (await p.figure(page)).top < 30);
+    await h.eventually(async () => {
+      const now = await p.figure(page);
+      return now && now.top < 30;
+    });
   }
   assert.fail('only squares came');
 }
@@ -71,7 +74,7 @@ for (const phone of p.Phones)
       await fingers.tap(width - 20, 20);
       const turned = await h.eventually(async () => {
         const now = await p.figure(page);
-        return now.right - now.left !== box.right - box.left && now;
+        return now && now.right - now.left !== box.right - box.left && now;
       });
       assert.ok(turned, 'turned a quarter');
       assert.notEqual(turned.bottom - turned.top, box.bottom - box.top);
@@ -121,7 +124,10 @@ for (const phone of p.Phones)
       await page.fingers.tap(width / 2, height / 2);
       assert.ok(await h.eventually(async () => !/GAME OVER/.test(await p.label(page))));
       assert.match(await p.score(page), /\b0\b/);
-      assert.ok(await h.eventually(async () => (await p.figure(page)).top < 30), 'a figure enters');
+      assert.ok(await h.eventually(async () => {
+        const now = await p.figure(page);
+        return now && now.top < 30;
+      }), 'a figure enters');
       assert.deepEqual(await pointerState(page), {locked: false, drawn: false});
       assert.deepEqual(page.errors, []);
       await page.close();
@@ -261,26 +267,27 @@ describe('the fit on a phone', () => {
     await page.close();
   });
 
+  // Each where the window would lie under an inset if it were centred in the whole viewport.
+  const Insets = [
+    // At 3 the window's top would be 9 pixels under a 20-pixel notch: 2.
+    {width: 390, height: 520, insets: {top: 20}, factor: 2},
+    // Centred in 400 it would start at 11, under a 12-pixel corner: moved right, still at 3.
+    {width: 400, height: 844, insets: {left: 12}, factor: 3},
+    {width: 390, height: 844, insets: {top: 47, bottom: 34}, factor: 3},
+    {width: 844, height: 390, insets: {left: 47, right: 47, bottom: 21}, factor: 2, landscape: true},
+  ];
   it('keeps clear of a notch and rounded corners: the safe-area insets', async () => {
-    const phone = p.Phones[0];
-    const page = await p.openPhone(browser, server.url, phone);
-    const session = page.fingers.session;
-    let at = await placed(page);
-    // A notch above and a bar below, upright; a notch at one side, turned.
-    const upright = {top: 47, bottom: 34};
-    await session.send('Emulation.setSafeAreaInsetsOverride', {insets: upright});
-    at = await refitted(page, 3, phone, upright);
-    fits(at, 3, phone, upright);
-    assert.equal(at.factor, 3);
-    const turned = {left: 47, right: 47, bottom: 21};
-    await session.send('Emulation.setSafeAreaInsetsOverride', {insets: turned});
-    await page.setViewport(p.viewportOf({...phone, width: phone.height, height: phone.width, landscape: true}));
-    at = await refitted(page, 3, {width: phone.height, height: phone.width}, turned);
-    fits(at, 3, {width: phone.height, height: phone.width}, turned);
-    // 390 less 21 is too little for 502 at 3: 2, and the fingers' cells with it.
-    assert.equal(at.factor, 2);
-    const {cell} = await page.fingers.geometry();
-    assert.ok(Math.abs(cell - 25 * 2 / 3) < 1e-9);
+    const page = await p.openPhone(browser, server.url, p.Phones[0]);
+    for (const {insets, factor, ...viewport} of Insets) {
+      await page.fingers.session.send('Emulation.setSafeAreaInsetsOverride', {insets});
+      await page.setViewport(p.viewportOf({...viewport, ratio: 3}));
+      const at = await refitted(page, 3, viewport, insets);
+      fits(at, 3, viewport, insets);
+      assert.equal(at.factor, factor, JSON.stringify(viewport));
+      // And the fingers' cells with it.
+      const {cell} = await page.fingers.geometry();
+      assert.ok(Math.abs(cell - 25 * factor / 3) < 1e-9);
+    }
     assert.deepEqual(page.errors, []);
     await page.close();
   });
