@@ -182,12 +182,19 @@ describe('a finger is not a mouse', () => {
     await page.close();
   });
 
-  it('the mouse keeps its rules on a page that has been touched', async () => {
+  it('the mouse and a pen keep their rules on a page that has been touched', async () => {
     const page = await p.openPhone(browser, server.url, {...p.Phones[4], landscape: false});
     await page.fingers.tap(400, 100);
     const {left, top} = await page.fingers.geometry();
-    // Over field column 8 the figure follows the mouse there; the middle button asks for the lock.
     const unit = (await page.fingers.geometry()).cell / 25;
+    // A pen is a mouse: the figure follows it to field column 2.
+    await page.fingers.session.send('Input.dispatchMouseEvent', {
+      type: 'mouseMoved', x: left + (2 * 25 + 12) * unit, y: top + 250 * unit, pointerType: 'pen'});
+    assert.ok(await h.eventually(async () => {
+      const box = await p.figure(page);
+      return box && column(box) >= 0 && column(box) <= 2;
+    }), 'the figure follows the pen');
+    // Over field column 8 the figure follows the mouse there; the middle button asks for the lock.
     await page.mouse.move(left + (8 * 25 + 12) * unit, top + 250 * unit);
     assert.ok(await h.eventually(async () => {
       const box = await p.figure(page);
