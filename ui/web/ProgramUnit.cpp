@@ -160,14 +160,15 @@ EM_JS(void, kladus_load_window_face, (const unsigned char* Data, int Size), {
 
 EM_JS(double, kladus_device_pixel_ratio, (), { return window.devicePixelRatio || 1; });
 // The part of the viewport that is seen and clear of notches and rounded corners, in CSS
-// pixels: the visual viewport within the safe-area insets (a fixed box the page's style sets to
-// them). Side 0 left, 1 top, 2 width, 3 height.
+// pixels: the visual viewport (which the address bar shrinks) within the safe-area insets (a
+// fixed box the page's style sets to them). Side 0 left, 1 top, 2 width, 3 height.
 EM_JS(double, kladus_viewport_rect, (int Side), {
     var left = 0, top = 0;
     var right = document.documentElement.clientWidth,
         bottom = document.documentElement.clientHeight;
     var seen = window.visualViewport;
-    if (seen) {
+    // A page zoomed in (a touchpad's pinch on a desktop) keeps the window where it was.
+    if (seen && Math.abs(seen.scale - 1) < 1e-3) {
         left = seen.offsetLeft;
         top = seen.offsetTop;
         right = left + seen.width;
