@@ -5,6 +5,7 @@
 const assert = require('node:assert/strict');
 const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
+const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const {after, before, it} = require('node:test');
@@ -144,15 +145,12 @@ it('starts and plays with the server gone, and runs a newly published build at t
     assert.deepEqual(page.errors, []);
 
     // A new build published where the old one was (here its page marked, and so a new version).
-    const html = fs.readFileSync(path.join(site, 'kladus.html'), 'utf8');
-    fs.writeFileSync(path.join(site, 'kladus.html'),
-                     html.replace('<title>', '<meta name="kladus-build" content="next">\n<title>'));
-    makeWorker(site);
+    publishNext(site);
     server = await h.serve(site, {}, {port: Number(port)});
     await page.reload();
     await page.waitForFunction(() => /Level: 1/.test(
         document.getElementById('kladus-frame').getAttribute('aria-label') || ''));
-    assert.equal((await offline(page)).build, 'next', 'the next start runs the new build');
+    assert.deepEqual(await builds(page), ['next', 'next'], 'the next start runs the new build');
     page.fingers = await p.fingersOn(page);
     assert.ok(await playsATouch(page));
     // Its worker takes over, keeping the new build in a cache of its version; the old one goes.
@@ -166,7 +164,7 @@ it('starts and plays with the server gone, and runs a newly published build at t
     await page.reload();
     await page.waitForFunction(() => /Level: 1/.test(
         document.getElementById('kladus-frame').getAttribute('aria-label') || ''));
-    assert.equal((await offline(page)).build, 'next');
+    assert.deepEqual(await builds(page), ['next', 'next']);
     assert.deepEqual(page.errors, []);
     await page.close();
   } finally {
@@ -174,6 +172,20 @@ it('starts and plays with the server gone, and runs a newly published build at t
     fs.rmSync(site, {recursive: true, force: true});
   }
 });
+
+// A new build in Site's place: its page and its script marked, its worker made again.
+function publishNext(site) {
+  const html = fs.readFileSync(path.join(site, 'kladus.html'), 'utf8');
+  fs.writeFileSync(path.join(site, 'kladus.html'),
+                   html.replace('<title>', '<meta name="kladus-build" content="next">\n<title>'));
+  fs.appendFileSync(path.join(site, 'kladus.js'), "\nModule.kladusBuild = 'next';\n");
+  makeWorker(site);
+}
+
+// Which build the page and the script that runs are: 'next' or null for each.
+const builds = page => page.evaluate(() => [
+  document.querySelector('meta[name=kladus-build]') && document.querySelector('meta[name=kladus-build]').content,
+  Module.kladusBuild || null]);
 
 // The site's worker made again by the build's own step, as a build with a changed file makes it.
 function makeWorker(site) {
@@ -213,6 +225,48 @@ it('works from any folder of a server, two copies of it apart', async () => {
     await first.close();
     await second.close();
   } finally {
+    server.close();
+    fs.rmSync(site, {recursive: true, force: true});
+  }
+});
+
+it('a server too slow to answer the page: the kept build starts, its script from the cache too', async () => {
+  const site = fs.mkdtempSync(path.join(os.tmpdir(), 'kladus-site-'));
+  for (const name of ['kladus.html', 'kladus.js', 'kladus.wasm', 'kladus-offline.js', 'kladus.webmanifest',
+                      'kladus-192.png', 'kladus-512.png', 'kladus-maskable-512.png'])
+    fs.copyFileSync(path.join(h.BuildFolder, name), path.join(site, name));
+  // The build's files, the page held back once Slow is set (a network that connects and then
+  // says nothing, as a phone's often does).
+  let slow = false;
+  const held = [];
+  const server = http.createServer((request, response) => {
+    const name = new URL(request.url, 'http://x').pathname.slice(1);
+    const file = path.join(site, name);
+    if (!fs.existsSync(file)) return response.writeHead(404).end();
+    const answer = () => response.writeHead(200, {
+      'Content-Type': {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'}[path.extname(name)] ||
+                      'application/octet-stream', 'Cache-Control': 'no-store'}).end(fs.readFileSync(file));
+    if (slow && name === 'kladus.html') held.push(answer); else answer();
+  });
+  await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  try {
+    const page = await p.openPhone(browser, url, p.Phones[0]);
+    assert.ok(await h.eventually(async () => (await offline(page)).kept.length > 0), 'kept');
+    publishNext(site);
+    slow = true;
+    await page.reload();
+    await page.waitForFunction(() => /Level: 1/.test(
+        document.getElementById('kladus-frame').getAttribute('aria-label') || ''), {timeout: 60000});
+    assert.ok(held.length > 0, 'the page was asked of the server');
+    // The kept build, its page and script alike, although the server would send the new script.
+    assert.deepEqual(await builds(page), [null, null]);
+    page.fingers = await p.fingersOn(page);
+    assert.ok(await playsATouch(page));
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  } finally {
+    for (const answer of held) answer();
     server.close();
     fs.rmSync(site, {recursive: true, force: true});
   }
