@@ -28,8 +28,9 @@ windows-dist: windows-build
 	@cmake --build --preset windows --target kladus_windows_dist
 	@ls build/windows/dist
 
-# The browser build: build/web/kladus.html with its script and wasm, static files to put on any
-# web server (its tests run in the test command).
+# The browser build: build/web/kladus.html with its script and wasm, the app's manifest, icons
+# and service worker, static files to put on any web server (docs/browser.md lists them; its
+# tests run in the test command).
 web:
 	@bash scripts/install-deps.sh test
 	@cmake --preset web >/dev/null

@@ -9,28 +9,17 @@ into the page as PNG pictures, so that nothing is fetched.
 """
 import base64
 import html
-import struct
 import sys
-import zlib
 
 from form import colour, geometry, read_form, text_of
-from xpm import read_xpm
+from web_app import WINDOW_COLOUR
+from xpm import png, read_xpm
 
 
 def png_uri(pixels, left, width):
     """Columns left .. left + width of a picture as a data: URI of a PNG with transparency."""
-    raw = b"".join(
-        b"\0" + b"".join(bytes((*p, 255)) if p else b"\0\0\0\0" for p in row[left : left + width])
-        for row in pixels)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(
-            ">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = (b"\x89PNG\r\n\x1a\n" +
-           chunk(b"IHDR", struct.pack(">IIBBBBB", width, len(pixels), 8, 6, 0, 0, 0)) +
-           chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-    return "data:image/png;base64," + base64.b64encode(png).decode("ascii")
+    picture = png([row[left : left + width] for row in pixels])
+    return "data:image/png;base64," + base64.b64encode(picture).decode("ascii")
 
 
 def caption(text):
@@ -111,6 +100,7 @@ def main():
     page = open(template, encoding="utf-8").read()
     page = page.replace("@KLADUS_TITLE@", html.escape(title))
     page = page.replace("@KLADUS_ICON@", icon)
+    page = page.replace("@KLADUS_WINDOW_COLOUR@", WINDOW_COLOUR)
     page = page.replace("@KLADUS_CONTROLS@", "\n".join(controls))
     page = page.replace("@KLADUS_SETUP_FORM@", dialog)
     with open(out, "w", encoding="utf-8") as f:

@@ -8,11 +8,13 @@ const path = require('node:path');
 const zlib = require('node:zlib');
 const puppeteer = require('puppeteer-core');
 
-const Types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+const Types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+               '.png': 'image/png', '.webmanifest': 'application/manifest+json'};
 
 // Serves Folder on 127.0.0.1 at a free port, and Pages (a name and its HTML) beside it; counts
-// the bytes each path sent. WasmType stands in for a server that calls wasm otherwise.
-async function serve(Folder, Pages = {}, {wasmType = Types['.wasm']} = {}) {
+// the bytes each path sent. WasmType stands in for a server that calls wasm otherwise; Port, for
+// one that comes back where it was.
+async function serve(Folder, Pages = {}, {wasmType = Types['.wasm'], port = 0} = {}) {
   const sent = {}, asked = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '');
@@ -32,7 +34,7 @@ async function serve(Folder, Pages = {}, {wasmType = Types['.wasm']} = {}) {
     response.writeHead(200, {'Content-Type': type || 'application/octet-stream',
                              'Cache-Control': 'no-store'}).end(body);
   });
-  await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+  await new Promise(resolve => server.listen(port, '127.0.0.1', resolve));
   return {url: `http://127.0.0.1:${server.address().port}/`, sent, asked, close: () => server.close()};
 }
 

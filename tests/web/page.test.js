@@ -105,8 +105,13 @@ describe('the first frame', () => {
     assert.ok(h.coloured(first, ...Preview));
     assert.equal(h.coloured(first, ...BottomRow), null);
     assert.deepEqual(page.errors, []);
-    // The page asks for its script and its wasm, and for nothing else, anywhere.
-    assert.deepEqual([...new Set(server.asked)].sort(), ['kladus.html', 'kladus.js', 'kladus.wasm']);
+    // The page asks for its script and its wasm, and for nothing else, anywhere, but the app's
+    // own files (its manifest, icons and service worker, which keeps them all).
+    const asked = [...new Set(server.asked)].sort();
+    for (const name of ['kladus.html', 'kladus.js', 'kladus.wasm']) assert.ok(asked.includes(name), name);
+    assert.deepEqual(asked.filter(name => !['kladus.html', 'kladus.js', 'kladus.wasm', 'kladus-offline.js',
+                                            'kladus.webmanifest', 'kladus-192.png', 'kladus-512.png',
+                                            'kladus-maskable-512.png'].includes(name)), []);
     assert.deepEqual(page.requests.filter(url => !url.startsWith(server.url) && !url.startsWith('data:')), []);
   });
 

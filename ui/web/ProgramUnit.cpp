@@ -7,6 +7,7 @@
 #include "Pointer.h"
 #include "SetupUnit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -56,18 +57,102 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kladus_setup_pressed(void* Form) {
     FormOf(Form).SetupBtnPressed();
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE void kladus_touched(void* Form, int Phase, int Id, double X,
+                                                    double Y, double Ms) {
+    FormOf(Form).Touched(Phase, TTouch{Id, X, Y, Ms});
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kladus_viewport_changed(void* Form) {
+    FormOf(Form).ViewportChanged();
+}
+
 EM_JS(void, kladus_listen, (void* Form), {
-    // Named rather than written in the calls: clang-format 14 and 19 break a function written
-    // among a call's arguments differently.
-    var noMenu = function(event) {
-        event.preventDefault();
-    };
-    document.getElementById('kladus-window').addEventListener('contextmenu', noMenu);
+    var window_ = document.getElementById('kladus-window');
+    // Short listeners are named rather than written in the calls: clang-format 14 and 19 break
+    // such a function among a call's arguments differently.
     var pressed = function() {
         _kladus_setup_pressed(Form);
     };
     var button = document.getElementById('SetupBtn');
     if (button) button.addEventListener('click', pressed);
+
+    // Fingers anywhere on the page play, except on a control that takes them itself (an enabled
+    // button, an open dialog): the page then neither scrolls, zooms, selects nor opens a menu,
+    // and no mouse event is made from them (a touch's pointerdown and touchstart cancelled).
+    function theGames(event) {
+        if (document.querySelector('dialog[open]')) return false;
+        var target = event.target;
+        return !(target && target.closest && target.closest('button:enabled'));
+    }
+    var fingers = {};
+    function tell(phase, event) {
+        _kladus_touched(Form, phase, event.pointerId, event.clientX, event.clientY,
+                        event.timeStamp);
+    }
+    var active = {passive : false};
+    document.addEventListener(
+        'pointerdown',
+        function(event) {
+            if (event.pointerType != 'touch' || !theGames(event)) return;
+            event.preventDefault();
+            fingers[event.pointerId] = true;
+            tell(0, event);
+        },
+        active);
+    document.addEventListener(
+        'pointermove',
+        function(event) {
+            if (!fingers[event.pointerId]) return;
+            event.preventDefault();
+            tell(1, event);
+        },
+        active);
+    document.addEventListener(
+        'pointerup',
+        function(event) {
+            if (!fingers[event.pointerId]) return;
+            delete fingers[event.pointerId];
+            event.preventDefault();
+            tell(2, event);
+        },
+        active);
+    document.addEventListener(
+        'pointercancel',
+        function(event) {
+            if (!fingers[event.pointerId]) return;
+            delete fingers[event.pointerId];
+            tell(3, event);
+        },
+        active);
+    [ 'touchstart', 'touchmove', 'touchend' ].forEach(function(kind) {
+        document.addEventListener(
+            kind,
+            function(event) {
+                if (theGames(event)) event.preventDefault();
+            },
+            active);
+    });
+    // No menu over the window, nor from a long press anywhere the fingers play.
+    var noMenu = function(event) {
+        event.preventDefault();
+    };
+    window_.addEventListener('contextmenu', noMenu);
+    document.addEventListener(
+        'contextmenu', function(event) {
+            if (Object.keys(fingers).length && theGames(event)) event.preventDefault();
+        });
+
+    // The address bar showing or hiding and a turned phone change the visual viewport, which
+    // does not always resize the window.
+    function changed() {
+        _kladus_viewport_changed(Form);
+    }
+    if (window.visualViewport) window.visualViewport.addEventListener('resize', changed);
+    window.addEventListener('orientationchange', changed);
+    if (window.screen && screen.orientation) screen.orientation.addEventListener('change', changed);
+    // And the safe area, whose insets may change with no resize at all.
+    var safe = document.getElementById('kladus-safe-area');
+    if (safe && window.ResizeObserver) new ResizeObserver(changed).observe(safe);
 });
 
 // The window face, built into the program, for the page's own controls.
@@ -79,8 +164,31 @@ EM_JS(void, kladus_load_window_face, (const unsigned char* Data, int Size), {
 });
 
 EM_JS(double, kladus_device_pixel_ratio, (), { return window.devicePixelRatio || 1; });
-EM_JS(double, kladus_viewport_width, (), { return document.documentElement.clientWidth; });
-EM_JS(double, kladus_viewport_height, (), { return document.documentElement.clientHeight; });
+// The part of the viewport that is seen and clear of notches and rounded corners, in CSS
+// pixels: the visual viewport (which the address bar shrinks) within the safe-area insets (a
+// fixed box the page's style sets to them). Side 0 left, 1 top, 2 width, 3 height.
+EM_JS(double, kladus_viewport_rect, (int Side), {
+    var left = 0, top = 0;
+    var right = document.documentElement.clientWidth,
+        bottom = document.documentElement.clientHeight;
+    var seen = window.visualViewport;
+    // A page zoomed in (a touchpad's pinch on a desktop) keeps the window where it was.
+    if (seen && Math.abs(seen.scale - 1) < 1e-3) {
+        left = seen.offsetLeft;
+        top = seen.offsetTop;
+        right = left + seen.width;
+        bottom = top + seen.height;
+    }
+    var safe = document.getElementById('kladus-safe-area');
+    if (safe) {
+        var rect = safe.getBoundingClientRect();
+        left = Math.max(left, rect.left);
+        top = Math.max(top, rect.top);
+        right = Math.min(right, rect.right);
+        bottom = Math.min(bottom, rect.bottom);
+    }
+    return [ left, top, Math.max(0, right - left), Math.max(0, bottom - top) ][Side];
+});
 
 // Places the window, each frame pixel Unit CSS pixels, its canvas Width x Height pixels: the
 // frame at its top-left and the window colour in the rest, which a new size has cleared.
@@ -165,10 +273,16 @@ void TKladusForm::SetupBtnPressed() {
 }
 
 void TKladusForm::ViewportChanged() {
-    FitTo(kladus_device_pixel_ratio(), kladus_viewport_width(), kladus_viewport_height());
+    FitTo(kladus_device_pixel_ratio(), kladus_viewport_rect(0), kladus_viewport_rect(1),
+          kladus_viewport_rect(2), kladus_viewport_rect(3));
 }
 
-void TKladusForm::FitTo(double DevicePixelRatio, double Width, double Height) {
+void TKladusForm::Touched(int Phase, const TTouch& Touch) {
+    PostEvent([this, Phase, Touch] { FormTouch(Phase, Touch); });
+}
+
+void TKladusForm::FitTo(double DevicePixelRatio, double Left, double Top, double Width,
+                        double Height) {
     // The client area holds the frame and one column and row of the window colour.
     const int clientWidth = FGame->Width() + 1, clientHeight = FGame->Height() + 1;
     Factor = FactorOf(DevicePixelRatio, Width, Height, clientWidth, clientHeight);
@@ -179,8 +293,9 @@ void TKladusForm::FitTo(double DevicePixelRatio, double Width, double Height) {
     // The client area is the canvas, a pixel or two larger at some ratios.
     const int canvasWidth = WholeCssPixels(clientWidth, DevicePixelRatio, Factor);
     const int canvasHeight = WholeCssPixels(clientHeight, DevicePixelRatio, Factor);
-    kladus_place_window(unit, whole((Width - canvasWidth * unit) / 2),
-                        whole((Height - canvasHeight * unit) / 2), canvasWidth, canvasHeight);
+    kladus_place_window(unit, whole(Left + std::max(0.0, (Width - canvasWidth * unit) / 2)),
+                        whole(Top + std::max(0.0, (Height - canvasHeight * unit) / 2)), canvasWidth,
+                        canvasHeight);
     // A canvas of a new size has lost its frame: shown again, as a window repaints.
     if (FGame) FGame->Paint();
 }
@@ -211,6 +326,23 @@ void TKladusForm::FormMouseMove(int X, int Y) {
 
 void TKladusForm::FormMouseDown(TMouseButton Button) {
     PressButton(*FGame, Button);
+}
+
+void TKladusForm::FormTouch(int Phase, const TTouch& Finger) {
+    switch (Phase) {
+    case 0:
+        // A cell's side in CSS pixels, at the factor the window is shown at now.
+        Touch.Began(Finger, 25.0 * Factor / kladus_device_pixel_ratio());
+        break;
+    case 1:
+        Touch.Moved(*FGame, Finger);
+        break;
+    case 2:
+        Touch.Ended(*FGame, Finger);
+        break;
+    default:
+        Touch.Cancelled(Finger);
+    }
 }
 
 void TKladusForm::SetupBtnClick() {

@@ -33,6 +33,8 @@ public:
     void ButtonPressed(int Button, double X, double Y);
     void SetupBtnPressed();
     void ViewportChanged();
+    // A finger's part: 0 down, 1 moved, 2 lifted, 3 taken away by the browser.
+    void Touched(int Phase, const TTouch& Touch);
 
 private:
     void FormCreate();
@@ -42,13 +44,15 @@ private:
     void FormMouseMove(int X, int Y);
     void FormMouseDown(TMouseButton Button);
     void SetupBtnClick();
+    void FormTouch(int Phase, const TTouch& Touch);
     void ReleasePointer();
-    void FitTo(double DevicePixelRatio, double Width, double Height);
+    void FitTo(double DevicePixelRatio, double Left, double Top, double Width, double Height);
     void FrameArrived();
 
     TWindowCanvas Surface{[this] { FrameArrived(); }};
     std::unique_ptr<TKladus> FGame;
     TToldFacts Told; // what assistive technology was last told of
     TSetupForm* SetupForm = nullptr;
+    TTouchRule Touch; // fingers play by the rule every system shares, never as a mouse
     int Factor = 1;
 };
