@@ -2,21 +2,17 @@
 // polite live region and its notices, the frame labelled with the state, the texts as text.
 'use strict';
 const assert = require('node:assert/strict');
-const {after, before, it} = require('node:test');
+const {before, it} = require('node:test');
 const h = require('./harness');
 
-let server, browser, page, tree;
+const run = h.session();
+let page, tree;
 
 before(async () => {
-  server = await h.serve(h.BuildFolder);
-  browser = await h.launch();
-  page = await h.openGame(browser, server.url);
+  await run.ready;
+  page = await h.openGame(run.browser, run.server.url);
   tree = await page.createCDPSession();
   await tree.send('Accessibility.enable');
-});
-after(async () => {
-  await browser.close();
-  server.close();
 });
 
 // The tree's nodes with their role, name and properties.
@@ -50,12 +46,8 @@ it('says the end of a game with its hint once, then a new game', async () => {
   await page.evaluate(() => new MutationObserver(() => window.kladusHeard(
       document.getElementById('kladus-status').textContent)).observe(
       document.getElementById('kladus-status'), {childList: true, subtree: true, characterData: true}));
-  for (let drop = 0; drop < 60 && !/GAME OVER/.test(await statusText()); ++drop) {
-    const before = await page.evaluate(() => document.getElementById('kladus-score').textContent);
-    await page.keyboard.press('Space');
-    await h.eventually(async () => /GAME OVER/.test(await statusText()) || before !==
-        await page.evaluate(() => document.getElementById('kladus-score').textContent), 5);
-  }
+  assert.ok(await h.playToTheEnd(page));
+  assert.ok(await h.eventually(async () => /GAME OVER/.test(await statusText())));
   const status = (await nodes()).find(node => node.role === 'status');
   assert.ok(status, 'the status region');
   const {nodes: all} = await tree.send('Accessibility.getFullAXTree');

@@ -2,19 +2,10 @@
 // device pixel ratio at which the window fits the viewport, and at least 1.
 'use strict';
 const assert = require('node:assert/strict');
-const {after, before, it} = require('node:test');
+const {it} = require('node:test');
 const h = require('./harness');
 
-let server, browser;
-
-before(async () => {
-  server = await h.serve(h.BuildFolder);
-  browser = await h.launch();
-});
-after(async () => {
-  await browser.close();
-  server.close();
-});
+const run = h.session();
 
 const Cases = [
   {ratio: 1, width: 800, height: 700, factor: 1},
@@ -29,7 +20,7 @@ const Cases = [
 
 for (const {ratio, width, height, factor} of Cases)
   it(`ratio ${ratio} in ${width} x ${height}: ${factor} x ${factor} screen pixels a frame pixel`, async () => {
-    const page = await h.openGame(browser, server.url, {width, height, ratio});
+    const page = await h.openGame(run.browser, run.server.url, {width, height, ratio});
     const rect = await page.evaluate(() => {
       const r = document.getElementById('kladus-frame').getBoundingClientRect();
       const canvas = document.getElementById('kladus-frame');

@@ -3,47 +3,21 @@
 // headed Chromium on an X server of its own and presses the key through XTest (xdotool).
 'use strict';
 const assert = require('node:assert/strict');
-const {spawn, execFileSync} = require('node:child_process');
-const {after, before, it} = require('node:test');
+const {execFileSync} = require('node:child_process');
+const {it} = require('node:test');
 const h = require('./harness');
 
-let server, browser, xvfb, display;
-
-// Xvfb on a free display: it names the one it took on a pipe, which stays open, as Xvfb may
-// move on to another display when the first is taken.
-function startXvfb() {
-  return new Promise((resolve, reject) => {
-    const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
-                        {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
-    let text = '';
-    child.stdio[3].on('data', data => {
-      text += data;
-      if (/\n/.test(text)) resolve({child, display: ':' + text.trim()});
-    });
-    child.on('exit', code => reject(new Error(`Xvfb ended with ${code}`)));
-  });
-}
-
-before(async () => {
-  ({child: xvfb, display} = await startXvfb());
-  server = await h.serve(h.BuildFolder);
-  browser = await h.launch({headed: true, display});
-});
-after(async () => {
-  await browser.close();
-  server.close();
-  xvfb.kill();
-});
+const run = h.session({headed: true});
 
 const locked = page => page.evaluate(() => document.pointerLockElement &&
                                               document.pointerLockElement.id);
 const drawn = page => page.evaluate(() => !document.getElementById('kladus-pointer').hidden);
 
 it('a real Escape releases the held pointer, and the next click holds it again', async () => {
-  const page = await h.openGame(browser, server.url);
+  const page = await h.openGame(run.browser, run.server.url);
   // The browser's window has the X input focus, as a window manager would give it.
   execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--class', 'chromium', 'windowfocus', '--sync'],
-               {env: {...process.env, DISPLAY: display}});
+               {env: {...process.env, DISPLAY: run.display}});
   const area = await page.evaluate(() => {
     const r = document.getElementById('kladus-window').getBoundingClientRect();
     return {left: r.left, top: r.top};
@@ -51,7 +25,7 @@ it('a real Escape releases the held pointer, and the next click holds it again',
   await page.mouse.click(area.left + 135, area.top + 250, {button: 'middle'});
   assert.ok(await h.eventually(async () => await locked(page) === 'kladus-window'), 'held');
   assert.ok(await h.eventually(() => drawn(page)));
-  execFileSync('xdotool', ['key', 'Escape'], {env: {...process.env, DISPLAY: display}});
+  execFileSync('xdotool', ['key', 'Escape'], {env: {...process.env, DISPLAY: run.display}});
   assert.ok(await h.eventually(async () => !(await locked(page))), 'released by Escape');
   assert.ok(await h.eventually(async () => !(await drawn(page))));
   // The browser refuses a request right after the player's Escape: it asks again on a later

@@ -1,6 +1,7 @@
 // What the browser tests and the benchmark share: the built page served from this machine alone,
-// a fresh Chromium driven through puppeteer-core, and the frame's and the screen's pixels.
+// a fresh browser driven through puppeteer-core, and the frame's and the screen's pixels.
 'use strict';
+const {spawn} = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
@@ -36,6 +37,21 @@ async function serve(Folder, Pages = {}, {wasmType = Types['.wasm']} = {}) {
   return {url: `http://127.0.0.1:${server.address().port}/`, sent, asked, close: () => server.close()};
 }
 
+// Xvfb on a free display: it names the one it took on a pipe, which stays open, as Xvfb may
+// move on to another display when the first is taken.
+function startXvfb() {
+  return new Promise((resolve, reject) => {
+    const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
+                        {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
+    let text = '';
+    child.stdio[3].on('data', data => {
+      text += data;
+      if (/\n/.test(text)) resolve({child, display: ':' + text.trim()});
+    });
+    child.on('exit', code => reject(new Error(`Xvfb ended with ${code}`)));
+  });
+}
+
 // Debian's chromium with a profile of its own, nothing fetched from elsewhere; headless unless a
 // display is given (a real Escape needs a window under X).
 async function launch({headed = false, display} = {}) {
@@ -58,6 +74,35 @@ async function launch({headed = false, display} = {}) {
     fs.rmSync(profile, {recursive: true, force: true});
   };
   return browser;
+}
+
+// One test file's server and browser, started before its first test and ended after its last:
+// the page served with Pages beside it, the browser headless or, when Headed, on an X server of
+// its own. The returned object's server, browser and display are there once the tests run, and
+// once its promise ready holds (which a file's own before, run alongside this one, awaits).
+function session({headed = false, pages = {}} = {}) {
+  const {before, after} = require('node:test');
+  const run = {};
+  let xvfb, started, failed;
+  run.ready = new Promise((resolve, reject) => { started = resolve; failed = reject; });
+  run.ready.catch(() => {}); // the hook's own failure is the one reported
+  before(async () => {
+    try {
+      if (headed) ({child: xvfb, display: run.display} = await startXvfb());
+      run.server = await serve(BuildFolder, pages);
+      run.browser = await launch({headed, display: run.display});
+      started();
+    } catch (error) {
+      failed(error);
+      throw error;
+    }
+  });
+  after(async () => {
+    if (run.browser) await run.browser.close();
+    if (run.server) run.server.close();
+    if (xvfb) xvfb.kill();
+  });
+  return run;
 }
 
 // Opens the game in a new page of Browser, at a viewport of the given size and ratio, and waits
@@ -179,7 +224,8 @@ async function eventually(check, seconds = 20) {
   }
 }
 
-// Drops figures until the game is over, whose frame then stands still.
+// Drops figures until the game is over, whose frame then stands still; false if 60 drops did
+// not end it.
 async function playToTheEnd(page) {
   const label = () => page.evaluate(() => document.getElementById('kladus-frame').getAttribute('aria-label'));
   for (let drop = 0; drop < 60 && !/GAME OVER/.test(await label()); ++drop) {
@@ -192,5 +238,5 @@ async function playToTheEnd(page) {
 
 const BuildFolder = process.env.KLADUS_WEB_BUILD || path.join(__dirname, '../../build/web');
 
-module.exports = {CellColours, samePixels, playToTheEnd, serve, launch, openGame, frameOf, screenOf, decodePng, coloured, count,
+module.exports = {CellColours, samePixels, playToTheEnd, serve, launch, session, openGame, frameOf, screenOf, decodePng, coloured, count,
                   eventually, BuildFolder};

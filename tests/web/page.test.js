@@ -2,7 +2,7 @@
 // of a game and the disabled settings button.
 'use strict';
 const assert = require('node:assert/strict');
-const {after, before, beforeEach, describe, it} = require('node:test');
+const {beforeEach, describe, it} = require('node:test');
 const h = require('./harness');
 
 const Standard = new Set([0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080,
@@ -12,19 +12,12 @@ const Falling = [0, 0, 251, 300];
 const BottomRow = [0, 476, 251, 24];
 const Preview = [251, 20, 125, 110];
 
-let server, browser, page;
+const run = h.session();
+let page;
 
-before(async () => {
-  server = await h.serve(h.BuildFolder);
-  browser = await h.launch();
-});
-after(async () => {
-  await browser.close();
-  server.close();
-});
 beforeEach(async () => {
   if (page) await page.close();
-  page = await h.openGame(browser, server.url);
+  page = await h.openGame(run.browser, run.server.url);
   // The pointer starts over field column 5, which keeps an entering figure where it is.
   await page.mouse.move(...await on(135, 250));
 });
@@ -52,15 +45,6 @@ async function startWithATurningFigure() {
     await h.eventually(async () => (await figure()).top < 30);
   }
   assert.fail('only squares came');
-}
-async function playToTheEnd() {
-  for (let drop = 0; drop < 60 && !(await showsGameOver()); ++drop) {
-    const score = await page.evaluate(() => document.getElementById('kladus-score').textContent);
-    await page.keyboard.press('Space');
-    await h.eventually(async () => await showsGameOver() || score !== await page.evaluate(
-        () => document.getElementById('kladus-score').textContent), 5);
-  }
-  assert.ok(await showsGameOver());
 }
 
 describe('the first frame', () => {
@@ -106,14 +90,14 @@ describe('the first frame', () => {
     assert.equal(h.coloured(first, ...BottomRow), null);
     assert.deepEqual(page.errors, []);
     // The page asks for its script and its wasm, and for nothing else, anywhere.
-    assert.deepEqual([...new Set(server.asked)].sort(), ['kladus.html', 'kladus.js', 'kladus.wasm']);
-    assert.deepEqual(page.requests.filter(url => !url.startsWith(server.url) && !url.startsWith('data:')), []);
+    assert.deepEqual([...new Set(run.server.asked)].sort(), ['kladus.html', 'kladus.js', 'kladus.wasm']);
+    assert.deepEqual(page.requests.filter(url => !url.startsWith(run.server.url) && !url.startsWith('data:')), []);
   });
 
   it('comes from a server that does not send the wasm as application/wasm', async () => {
     const plain = await h.serve(h.BuildFolder, {}, {wasmType: 'application/octet-stream'});
     try {
-      const elsewhere = await h.openGame(browser, plain.url);
+      const elsewhere = await h.openGame(run.browser, plain.url);
       assert.ok(h.coloured(await h.frameOf(elsewhere), ...Falling), 'a figure enters');
       assert.deepEqual(elsewhere.errors, []);
       await elsewhere.close();
@@ -222,7 +206,8 @@ describe('the pointer and the buttons', () => {
   });
 
   it('at game over a click starts one new game and nothing more', async () => {
-    await playToTheEnd();
+    assert.ok(await h.playToTheEnd(page));
+    assert.ok(await h.eventually(showsGameOver), 'the frame says the game is over');
     await page.mouse.click(...await on(135, 250));
     assert.ok(await h.eventually(async () => !(await showsGameOver())));
     const shot = await frame();

@@ -4,23 +4,14 @@
 // and the page says so once.
 'use strict';
 const assert = require('node:assert/strict');
-const {after, before, it} = require('node:test');
+const {it} = require('node:test');
 const h = require('./harness');
 
-let server, browser;
-
-before(async () => {
-  // The game in a sandboxed frame that may run scripts but not lock the pointer: the browser
-  // itself refuses every request.
-  server = await h.serve(h.BuildFolder, {'framed.html': '<!doctype html><title>framed</title>' +
-    '<iframe sandbox="allow-scripts allow-same-origin" src="kladus.html" ' +
-    'style="position:fixed;left:0;top:0;width:100%;height:100%;border:0"></iframe>'});
-  browser = await h.launch();
-});
-after(async () => {
-  await browser.close();
-  server.close();
-});
+// Beside the game, the game in a sandboxed frame that may run scripts but not lock the pointer:
+// the browser itself refuses every request.
+const run = h.session({pages: {'framed.html': '<!doctype html><title>framed</title>' +
+  '<iframe sandbox="allow-scripts allow-same-origin" src="kladus.html" ' +
+  'style="position:fixed;left:0;top:0;width:100%;height:100%;border:0"></iframe>'}});
 
 // The window's rectangle and the drawn pointer's place, in CSS pixels.
 const state = page => page.evaluate(() => {
@@ -40,7 +31,7 @@ async function figureLeft(page) {
 }
 
 it('a click holds the pointer inside the window until another window is active', async () => {
-  const page = await h.openGame(browser, server.url);
+  const page = await h.openGame(run.browser, run.server.url);
   const {window: area} = await state(page);
   await page.mouse.move(area.left + 135, area.top + 250);
   // The middle button asks for the lock too and is no command: the figure stays as it is.
@@ -67,7 +58,7 @@ it('a click holds the pointer inside the window until another window is active',
   assert.ok(corner, 'and at its bottom-right corner');
 
   // Another window of the browser takes the focus: the lock is the browser's to release.
-  const other = await browser.newPage();
+  const other = await run.browser.newPage();
   await other.bringToFront();
   assert.ok(await h.eventually(async () => !(await state(page)).locked));
   assert.equal((await state(page)).drawn, false, 'no drawn pointer once released');
@@ -80,9 +71,9 @@ it('a click holds the pointer inside the window until another window is active',
 });
 
 it('where the browser refuses the lock, the pointer stays free and the page says so once', async () => {
-  const top = await browser.newPage();
+  const top = await run.browser.newPage();
   await top.setViewport({width: 800, height: 700});
-  await top.goto(server.url + 'framed.html');
+  await top.goto(run.server.url + 'framed.html');
   const frame = await h.eventually(async () => {
     const found = top.frames().find(f => /kladus\.html$/.test(f.url()));
     return found && await found.evaluate(() => /Level: 1/.test(
