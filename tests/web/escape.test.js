@@ -8,6 +8,10 @@ const {it} = require('node:test');
 const h = require('./harness');
 
 const run = h.session({headed: true});
+const note = page => page.evaluate(() => {
+  const line = document.getElementById('kladus-pointer-note');
+  return line.hidden ? null : line.textContent;
+});
 
 const locked = page => page.evaluate(() => document.pointerLockElement &&
                                               document.pointerLockElement.id);
@@ -15,23 +19,35 @@ const drawn = page => page.evaluate(() => !document.getElementById('kladus-point
 
 it('a real Escape releases the held pointer, and the next click holds it again', async () => {
   const page = await h.openGame(run.browser, run.server.url);
-  // The browser's window has the X input focus, as a window manager would give it.
-  execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--class', 'chromium', 'windowfocus', '--sync'],
-               {env: {...process.env, DISPLAY: run.display}});
+  // The browser's window has the X input focus, as a window manager would give it (Firefox and
+  // WebKit have one here).
+  if (h.Engine === 'chromium')
+    execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--class', 'chromium', 'windowfocus', '--sync'],
+                 {env: {...process.env, DISPLAY: run.display}});
+  // Firefox and WebKit take a press for the lock from real X input only.
+  const mouse = h.Engine === 'chromium' ? page.mouse : await h.realMouse(run, page);
   const area = await page.evaluate(() => {
     const r = document.getElementById('kladus-window').getBoundingClientRect();
     return {left: r.left, top: r.top};
   });
-  await page.mouse.click(area.left + 135, area.top + 250, {button: 'middle'});
-  assert.ok(await h.eventually(async () => await locked(page) === 'kladus-window'), 'held');
+  // A first press may be refused (Firefox's document gets the focus from the press itself):
+  // the next is asked again, and once held the page no longer says the pointer is free.
+  assert.ok(await h.eventually(async () => {
+    await mouse.click(area.left + 135, area.top + 250, {button: 'middle'});
+    return await h.eventually(async () => await locked(page) === 'kladus-window', 1);
+  }, 30), 'held');
   assert.ok(await h.eventually(() => drawn(page)));
+  assert.equal(await h.eventually(async () => await note(page) === null), true, 'no "not held" line while held');
   execFileSync('xdotool', ['key', 'Escape'], {env: {...process.env, DISPLAY: run.display}});
   assert.ok(await h.eventually(async () => !(await locked(page))), 'released by Escape');
   assert.ok(await h.eventually(async () => !(await drawn(page))));
   // The browser refuses a request right after the player's Escape: it asks again on a later
   // click, which it grants.
   assert.ok(await h.eventually(async () => {
-    await page.mouse.click(area.left + 135, area.top + 250, {button: 'middle'});
+    await mouse.click(area.left + 135, area.top + 250, {button: 'middle'});
     return await h.eventually(async () => await locked(page) === 'kladus-window', 1);
   }, 30), 'held again');
+  assert.equal(await h.eventually(async () => await note(page) === null), true,
+               'the line a refusal showed is gone once held');
+  assert.deepEqual(await h.errorsOf(page), [], 'no uncaught error, refused or not');
 });

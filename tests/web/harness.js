@@ -11,9 +11,16 @@ const puppeteer = require('puppeteer-core');
 
 const Types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm'};
 
+// Where the driver reports no page errors (WebDriver classic), each page served begins with a
+// watcher that keeps them, before any of the page's own scripts.
+const ErrorWatcher = '<script>window.kladusErrors = [];' +
+    'addEventListener("error", function(e) { kladusErrors.push(String(e.message)); });' +
+    'addEventListener("unhandledrejection", function(e) { kladusErrors.push(String(e.reason)); });' +
+    '</script>';
+
 // Serves Folder on 127.0.0.1 at a free port, and Pages (a name and its HTML) beside it; counts
 // the bytes each path sent. WasmType stands in for a server that calls wasm otherwise.
-async function serve(Folder, Pages = {}, {wasmType = Types['.wasm']} = {}) {
+async function serve(Folder, Pages = {}, {wasmType = Types['.wasm'], watchErrors = Engine === 'webkit'} = {}) {
   const sent = {}, asked = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '');
@@ -27,7 +34,9 @@ async function serve(Folder, Pages = {}, {wasmType = Types['.wasm']} = {}) {
       response.writeHead(404).end();
       return;
     }
-    const body = fs.readFileSync(file);
+    let body = fs.readFileSync(file);
+    if (watchErrors && path.extname(file) === '.html')
+      body = Buffer.from(body.toString('utf8').replace(/<head>/i, '<head>' + ErrorWatcher));
     sent[name] = (sent[name] || 0) + body.length;
     const type = path.extname(file) === '.wasm' ? wasmType : Types[path.extname(file)];
     response.writeHead(200, {'Content-Type': type || 'application/octet-stream',
@@ -52,9 +61,60 @@ function startXvfb() {
   });
 }
 
+// The engine the tests drive (KLADUS_ENGINE): chromium, firefox or webkit.
+const Engine = process.env.KLADUS_ENGINE || 'chromium';
+const Engines = ['chromium', 'firefox', 'webkit'];
+if (!Engines.includes(Engine)) throw new Error(`KLADUS_ENGINE is ${Engine}, not one of ${Engines}`);
+
+// What an engine cannot do here, by the driver's fault and not the page's: the reason a test
+// skips there (node:test's skip option), or false where it runs. Gaps names the engines'.
+function gap(gaps) {
+  return gaps[Engine] || false;
+}
+
+// A window manager on Display, as a desktop has: it gives the input focus to the window that
+// maps, which Firefox needs before it grants a pointer lock.
+function startWindowManager(display) {
+  const child = spawn('openbox', ['--sm-disable'], {env: {...process.env, DISPLAY: display},
+                                                   stdio: 'ignore'});
+  return child;
+}
+
+// Debian's Firefox ESR, driven through WebDriver BiDi, with a profile of its own; headless unless
+// a display is given. No update, telemetry or first-run page fetches anything.
+async function launchFirefox({headed = false, display} = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kladus-firefox-'));
+  const env = {...process.env};
+  if (display) env.DISPLAY = display;
+  const browser = await puppeteer.launch({
+    browser: 'firefox', executablePath: process.env.KLADUS_FIREFOX || '/usr/bin/firefox-esr',
+    headless: !headed, userDataDir: profile, env, defaultViewport: null, protocolTimeout: 120000,
+    args: ['--width=800', '--height=800'],
+    // The focus as a player's Firefox has it, not the automation's always-focused document:
+    // the pointer lock hangs on it.
+    extraPrefsFirefox: {'focusmanager.testmode': false, 'app.update.enabled': false, 'toolkit.telemetry.enabled': false,
+                        'datareporting.policy.dataSubmissionEnabled': false,
+                        'browser.shell.checkDefaultBrowser': false,
+                        'browser.startup.homepage_override.mstone': 'ignore'},
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  };
+  return browser;
+}
+
+// The engine's browser: Engine unless another is named.
+async function launch({engine = Engine, headed = false, display} = {}) {
+  if (engine === 'firefox') return launchFirefox({headed, display});
+  if (engine === 'webkit') return require('./webdriver').launchWebKit({display});
+  return launchChromium({headed, display});
+}
+
 // Debian's chromium with a profile of its own, nothing fetched from elsewhere; headless unless a
 // display is given (a real Escape needs a window under X).
-async function launch({headed = false, display} = {}) {
+async function launchChromium({headed = false, display} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kladus-chromium-'));
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--no-default-browser-check',
@@ -80,17 +140,20 @@ async function launch({headed = false, display} = {}) {
 // the page served with Pages beside it, the browser headless or, when Headed, on an X server of
 // its own. The returned object's server, browser and display are there once the tests run, and
 // once its promise ready holds (which a file's own before, run alongside this one, awaits).
-function session({headed = false, pages = {}} = {}) {
+// WebKitGTK always has a window, so always an X server; Firefox's headed window has a window
+// manager, as on a desktop.
+function session({engine = Engine, headed = false, pages = {}} = {}) {
   const {before, after} = require('node:test');
-  const run = {};
-  let xvfb, started, failed;
+  const run = {engine};
+  let xvfb, manager, started, failed;
   run.ready = new Promise((resolve, reject) => { started = resolve; failed = reject; });
   run.ready.catch(() => {}); // the hook's own failure is the one reported
   before(async () => {
     try {
-      if (headed) ({child: xvfb, display: run.display} = await startXvfb());
+      if (headed || engine === 'webkit') ({child: xvfb, display: run.display} = await startXvfb());
+      if (run.display && engine !== 'chromium') manager = startWindowManager(run.display);
       run.server = await serve(BuildFolder, pages);
-      run.browser = await launch({headed, display: run.display});
+      run.browser = await launch({engine, headed, display: run.display});
       started();
     } catch (error) {
       failed(error);
@@ -100,6 +163,7 @@ function session({headed = false, pages = {}} = {}) {
   after(async () => {
     if (run.browser) await run.browser.close();
     if (run.server) run.server.close();
+    if (manager) manager.kill();
     if (xvfb) xvfb.kill();
   });
   return run;
@@ -112,6 +176,13 @@ async function openGame(browser, url, {width = 800, height = 700, ratio = 1} = {
   const errors = [], requests = [];
   page.on('pageerror', error => errors.push(error.message));
   page.on('request', request => requests.push(request.url()));
+  // Puppeteer's BiDi keyboard knows the space bar only as ' '.
+  if (Engine === 'firefox') {
+    const press = page.keyboard.press.bind(page.keyboard);
+    page.keyboard.press = (key, options) => press(key === 'Space' ? ' ' : key, options);
+  }
+  // WebDriver sizes a window by its page: it must have one.
+  if (Engine === 'webkit') await page.goto(url + 'kladus.html');
   await page.setViewport({width, height, deviceScaleFactor: ratio});
   await page.goto(url + 'kladus.html');
   await page.waitForFunction(() => /Level: 1/.test(
@@ -119,6 +190,65 @@ async function openGame(browser, url, {width = 800, height = 700, ratio = 1} = {
   page.errors = errors;
   page.requests = requests;
   return page;
+}
+
+// A mouse of real X input on the session's display, through XTest (xdotool), in the page's CSS
+// pixels as puppeteer's is: for motion under the pointer lock, which a driver's synthetic moves
+// do not give every engine (they stay inside the viewport, or carry no relative motion). Found
+// on the screen by a real move: an event's screen less its page position.
+async function realMouse(run, page) {
+  const {execFileSync} = require('node:child_process');
+  const x = (...args) => execFileSync('xdotool', args.map(String), {env: {...process.env, DISPLAY: run.display}});
+  const guess = await page.evaluate(() => {
+    window.kladusOffset = null;
+    addEventListener('mousemove', event => {
+      window.kladusOffset = [event.screenX - event.clientX, event.screenY - event.clientY];
+    });
+    return [Math.round(window.mozInnerScreenX || screenX + (outerWidth - innerWidth) / 2),
+            Math.round(window.mozInnerScreenY || screenY + outerHeight - innerHeight)];
+  });
+  let offset = null;
+  for (let tries = 0; tries < 50 && !offset; ++tries) {
+    x('mousemove', guess[0] + 40 + tries, guess[1] + 40 + tries);
+    offset = await eventually(() => page.evaluate(() => window.kladusOffset), 0.2);
+  }
+  if (!offset) throw new Error('no real move reached the page');
+  // X takes no place off the screen: a move beyond its edge stops there, as a real one would.
+  const [width, height] = x('getdisplaygeometry').toString().trim().split(/\s+/).map(Number);
+  const screen = (px, py) => [Math.min(width - 1, Math.max(0, Math.round(px + offset[0]))),
+                              Math.min(height - 1, Math.max(0, Math.round(py + offset[1])))];
+  const Buttons = {left: 1, middle: 2, right: 3};
+  let at = [40, 40];
+  const mouse = {
+    async move(px, py, {steps = 1} = {}) {
+      const [fromX, fromY] = at;
+      for (let step = 1; step <= steps; ++step)
+        x('mousemove', ...screen(fromX + (px - fromX) * step / steps, fromY + (py - fromY) * step / steps));
+      at = [px, py];
+    },
+    async down({button = 'left'} = {}) { x('mousedown', Buttons[button]); },
+    async up({button = 'left'} = {}) { x('mouseup', Buttons[button]); },
+    async click(px, py, {button = 'left'} = {}) {
+      await mouse.move(px, py);
+      x('click', Buttons[button]);
+    },
+    key(name) { x('key', name); },
+  };
+  return mouse;
+}
+
+// The page's uncaught errors and unhandled refusals: puppeteer's record, or where the driver has
+// no such event, the page's own (served with a watcher, see serve).
+async function errorsOf(page) {
+  if (Engine !== 'webkit') return page.errors;
+  return page.evaluate(() => window.kladusErrors || ['the page has no error watcher']);
+}
+
+// Every address the page asked for: puppeteer's record, or the page's own resource timing.
+async function requestsOf(page) {
+  if (Engine !== 'webkit') return page.requests;
+  return page.evaluate(() => [location.href].concat(
+      performance.getEntriesByType('resource').map(entry => entry.name)));
 }
 
 // The frame as the canvas holds it: 376 x 501 pixels as 0xRRGGBB.
@@ -238,5 +368,5 @@ async function playToTheEnd(page) {
 
 const BuildFolder = process.env.KLADUS_WEB_BUILD || path.join(__dirname, '../../build/web');
 
-module.exports = {CellColours, samePixels, playToTheEnd, serve, launch, session, openGame, frameOf, screenOf, decodePng, coloured, count,
+module.exports = {Engine, gap, realMouse, errorsOf, requestsOf, CellColours, samePixels, playToTheEnd, serve, launch, session, openGame, frameOf, screenOf, decodePng, coloured, count,
                   eventually, BuildFolder};

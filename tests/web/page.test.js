@@ -88,10 +88,33 @@ describe('the first frame', () => {
     assert.ok(cells >= 6, `${cells} whole cells`); // a figure's 4 less those above the field, and the preview's 4
     assert.ok(h.coloured(first, ...Preview));
     assert.equal(h.coloured(first, ...BottomRow), null);
-    assert.deepEqual(page.errors, []);
+    assert.deepEqual(await h.errorsOf(page), []);
     // The page asks for its script and its wasm, and for nothing else, anywhere.
     assert.deepEqual([...new Set(run.server.asked)].sort(), ['kladus.html', 'kladus.js', 'kladus.wasm']);
-    assert.deepEqual(page.requests.filter(url => !url.startsWith(run.server.url) && !url.startsWith('data:')), []);
+    assert.deepEqual((await h.requestsOf(page)).filter(url => !url.startsWith(run.server.url) && !url.startsWith('data:')), []);
+  });
+
+  it('has the window colour right of and below the frame, opaque, in every engine', async () => {
+    const edge = await page.evaluate(() => {
+      const canvas = document.getElementById('kladus-frame');
+      const context = canvas.getContext('2d');
+      const column = context.getImageData(376, 0, canvas.width - 376, canvas.height).data;
+      const row = context.getImageData(0, 501, canvas.width, canvas.height - 501).data;
+      // The window colour as the engine computes it, through a canvas to be in its pixels.
+      const probe = document.createElement('canvas').getContext('2d');
+      probe.fillStyle = getComputedStyle(document.getElementById('kladus-window')).backgroundColor;
+      probe.fillRect(0, 0, 1, 1);
+      const colour = Array.from(probe.getImageData(0, 0, 1, 1).data);
+      const unlike = [];
+      for (const data of [column, row])
+        for (let i = 0; i < data.length; i += 4)
+          if (data[i] !== colour[0] || data[i + 1] !== colour[1] || data[i + 2] !== colour[2] ||
+              data[i + 3] !== 255)
+            unlike.push(Array.from(data.slice(i, i + 4)).join(','));
+      return {colour, unlike: unlike.length, first: unlike[0]};
+    });
+    assert.equal(edge.colour[3], 255, 'the window colour is opaque');
+    assert.equal(edge.unlike, 0, `edge pixels unlike the window colour ${edge.colour}: the first ${edge.first}`);
   });
 
   it('comes from a server that does not send the wasm as application/wasm', async () => {
@@ -99,7 +122,7 @@ describe('the first frame', () => {
     try {
       const elsewhere = await h.openGame(run.browser, plain.url);
       assert.ok(h.coloured(await h.frameOf(elsewhere), ...Falling), 'a figure enters');
-      assert.deepEqual(elsewhere.errors, []);
+      assert.deepEqual(await h.errorsOf(elsewhere), []);
       await elsewhere.close();
     } finally {
       plain.close();
@@ -217,9 +240,12 @@ describe('the pointer and the buttons', () => {
   });
 
   it('the settings button is disabled and opens nothing', async () => {
-    const button = await page.$('#SetupBtn');
-    assert.equal(await button.evaluate(b => b.disabled), true);
-    const box = await button.boundingBox();
+    const box = await page.evaluate(() => {
+      const button = document.getElementById('SetupBtn');
+      const rect = button.getBoundingClientRect();
+      return {disabled: button.disabled, x: rect.left, y: rect.top, width: rect.width, height: rect.height};
+    });
+    assert.equal(box.disabled, true);
     await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
     // The press went to the window, as a disabled button's do on the desktop: a drop.
     assert.ok(await h.eventually(async () => h.coloured(await frame(), ...BottomRow)));
