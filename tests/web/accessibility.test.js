@@ -5,10 +5,15 @@ const assert = require('node:assert/strict');
 const {before, it} = require('node:test');
 const h = require('./harness');
 
+// The tree is read through the DevTools protocol's Accessibility domain, which neither
+// WebDriver BiDi nor WebDriver classic has.
+const NoTree = h.gap({firefox: 'driver gap: WebDriver BiDi reads no accessibility tree',
+                      webkit: 'driver gap: WebDriver reads no accessibility tree'});
 const run = h.session();
 let page, tree;
 
 before(async () => {
+  if (NoTree) return;
   await run.ready;
   page = await h.openGame(run.browser, run.server.url);
   tree = await page.createCDPSession();
@@ -26,7 +31,7 @@ async function nodes() {
 }
 const statusText = () => page.evaluate(() => document.getElementById('kladus-status').textContent);
 
-it('a polite status region, the frame named with the state, the counters as text', async () => {
+it('a polite status region, the frame named with the state, the counters as text', {skip: NoTree}, async () => {
   const all = await nodes();
   const status = all.find(node => node.role === 'status');
   assert.ok(status, 'a status region');
@@ -40,7 +45,7 @@ it('a polite status region, the frame named with the state, the counters as text
   assert.equal(await statusText(), '', 'nothing said unasked at the start');
 });
 
-it('says the end of a game with its hint once, then a new game', async () => {
+it('says the end of a game with its hint once, then a new game', {skip: NoTree}, async () => {
   const said = [];
   await page.exposeFunction('kladusHeard', text => said.push(text));
   await page.evaluate(() => new MutationObserver(() => window.kladusHeard(

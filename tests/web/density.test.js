@@ -18,8 +18,14 @@ const Cases = [
   {ratio: 1, width: 300, height: 400, factor: 1},
 ];
 
+// WebDriver classic sets a window's size but no device pixel ratio, and MiniBrowser's window is
+// no narrower than its toolbar.
+const gap = ({ratio, width}) => ratio !== 1 ? h.gap({webkit: 'driver gap: WebDriver sets no device pixel ratio'})
+    : width < 400 ? h.gap({webkit: 'driver gap: MiniBrowser\'s window is wider than 300 CSS pixels'}) : false;
+
 for (const {ratio, width, height, factor} of Cases)
-  it(`ratio ${ratio} in ${width} x ${height}: ${factor} x ${factor} screen pixels a frame pixel`, async () => {
+  it(`ratio ${ratio} in ${width} x ${height}: ${factor} x ${factor} screen pixels a frame pixel`,
+     {skip: gap({ratio, width})}, async () => {
     const page = await h.openGame(run.browser, run.server.url, {width, height, ratio});
     const rect = await page.evaluate(() => {
       const r = document.getElementById('kladus-frame').getBoundingClientRect();

@@ -207,29 +207,35 @@ async function realMouse(run, page) {
     return [Math.round(window.mozInnerScreenX || screenX + (outerWidth - innerWidth) / 2),
             Math.round(window.mozInnerScreenY || screenY + outerHeight - innerHeight)];
   });
-  let offset = null;
+  let offset = null, at;
   for (let tries = 0; tries < 50 && !offset; ++tries) {
-    x('mousemove', guess[0] + 40 + tries, guess[1] + 40 + tries);
+    at = [guess[0] + 40 + tries, guess[1] + 40 + tries];
+    x('mousemove', ...at);
     offset = await eventually(() => page.evaluate(() => window.kladusOffset), 0.2);
   }
-  if (!offset) throw new Error('no real move reached the page');
-  // X takes no place off the screen: a move beyond its edge stops there, as a real one would.
-  const [width, height] = x('getdisplaygeometry').toString().trim().split(/\s+/).map(Number);
-  const screen = (px, py) => [Math.min(width - 1, Math.max(0, Math.round(px + offset[0]))),
-                              Math.min(height - 1, Math.max(0, Math.round(py + offset[1])))];
+  if (!offset) throw new Error(`no real move reached the page (the viewport guessed at ${guess} on the screen)`);
+  at = [at[0] - offset[0], at[1] - offset[1]];
   const Buttons = {left: 1, middle: 2, right: 3};
-  let at = [40, 40];
+  // Moves are relative, as a mouse's are: under the lock an engine may put the system's pointer
+  // back in the middle after each move (Firefox does), and only the motion counts.
   const mouse = {
     async move(px, py, {steps = 1} = {}) {
       const [fromX, fromY] = at;
-      for (let step = 1; step <= steps; ++step)
-        x('mousemove', ...screen(fromX + (px - fromX) * step / steps, fromY + (py - fromY) * step / steps));
+      let [lastX, lastY] = at.map(Math.round);
+      for (let step = 1; step <= steps; ++step) {
+        const [toX, toY] = [Math.round(fromX + (px - fromX) * step / steps),
+                            Math.round(fromY + (py - fromY) * step / steps)];
+        x('mousemove_relative', '--', toX - lastX, toY - lastY);
+        [lastX, lastY] = [toX, toY];
+      }
       at = [px, py];
     },
     async down({button = 'left'} = {}) { x('mousedown', Buttons[button]); },
     async up({button = 'left'} = {}) { x('mouseup', Buttons[button]); },
+    // A click is at a place: the free pointer is put there (where the screen has it).
     async click(px, py, {button = 'left'} = {}) {
-      await mouse.move(px, py);
+      x('mousemove', Math.round(px + offset[0]), Math.round(py + offset[1]));
+      at = [px, py];
       x('click', Buttons[button]);
     },
     key(name) { x('key', name); },

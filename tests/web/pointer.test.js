@@ -48,15 +48,23 @@ it('a click holds the pointer inside the window until another window is active',
   assert.ok(await h.eventually(async () => (await state(page)).drawn), 'the page draws its pointer');
   // Relative motion moves the drawn pointer, which steers the figure: far to the left, it stops
   // at the window's edge, over field column 0.
-  await mouse.move(area.left - 600, area.top + 250, {steps: 10});
+  // In steps of less than a cell, so that the figure follows column by column.
+  await mouse.move(area.left - 600, area.top + 250, {steps: 40});
   const held = await h.eventually(async () => {
     const now = await state(page);
     return now.x === area.left ? now : null;
   });
   assert.ok(held, 'the pointer stops at the window\'s left edge');
   assert.ok(held.y >= area.top && held.y < area.bottom);
-  assert.ok(await h.eventually(async () => await figureLeft(page) === 0 * 25 + 1 ||
-                                           await figureLeft(page) === 1 * 25 + 1));
+  // (A figure that entered since is steered by the next move.)
+  // (A figure that entered since is steered by the next moves, out and back.)
+  let left;
+  assert.ok(await h.eventually(async () => {
+    if ([0 * 25 + 1, 1 * 25 + 1].includes(left = await figureLeft(page))) return true;
+    await mouse.move(area.left + 100, area.top + 250, {steps: 8});
+    await mouse.move(area.left - 600, area.top + 250, {steps: 40});
+    return false;
+  }), `the figure's left at ${left}, the pointer at ${JSON.stringify(await state(page))}`);
   await mouse.move(area.left + 2000, area.top + 3000, {steps: 10});
   const corner = await h.eventually(async () => {
     const now = await state(page);
@@ -89,7 +97,8 @@ it('where the browser refuses the lock, the pointer stays free and the page says
       document.getElementById('kladus-frame').getAttribute('aria-label') || ''))), 'the framed game started');
   const page = frame;
   const {window: area} = await state(page);
-  const mouse = await mouseOf(frame); // the frame covers the page: the moves are its
+  // The frame covers the page: real moves are found on the screen through it.
+  const mouse = real ? await h.realMouse(run, frame) : top.mouse;
   for (let click = 0; click < 3; ++click)
     await mouse.click(area.left + 135, area.top + 250, {button: 'middle'});
   const refused = await h.eventually(async () => (await state(page)).note);
