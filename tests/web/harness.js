@@ -18,9 +18,16 @@ const ErrorWatcher = '<script>window.kladusErrors = [];' +
     'addEventListener("unhandledrejection", function(e) { kladusErrors.push(String(e.reason)); });' +
     '</script>';
 
+// Time that stands still: the clock the game seeds its draws from reads 0 and its interval
+// timer never ticks, so one page shows one first frame, in every engine, and keeps it.
+const StillTime = '<script>performance.now = function() { return 0; };' +
+    'window.setInterval = function() { return 0; };</script>';
+
 // Serves Folder on 127.0.0.1 at a free port, and Pages (a name and its HTML) beside it; counts
-// the bytes each path sent. WasmType stands in for a server that calls wasm otherwise.
-async function serve(Folder, Pages = {}, {wasmType = Types['.wasm'], watchErrors = Engine === 'webkit'} = {}) {
+// the bytes each path sent. WasmType stands in for a server that calls wasm otherwise; StillTime
+// stops the game at its first frame.
+async function serve(Folder, Pages = {}, {wasmType = Types['.wasm'], watchErrors = Engine === 'webkit',
+                                          stillTime = false} = {}) {
   const sent = {}, asked = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '');
@@ -35,8 +42,9 @@ async function serve(Folder, Pages = {}, {wasmType = Types['.wasm'], watchErrors
       return;
     }
     let body = fs.readFileSync(file);
-    if (watchErrors && path.extname(file) === '.html')
-      body = Buffer.from(body.toString('utf8').replace(/<head>/i, '<head>' + ErrorWatcher));
+    if ((watchErrors || stillTime) && path.extname(file) === '.html')
+      body = Buffer.from(body.toString('utf8').replace(/<head>/i, '<head>' + (watchErrors ? ErrorWatcher : '') +
+                                                                  (stillTime ? StillTime : '')));
     sent[name] = (sent[name] || 0) + body.length;
     const type = path.extname(file) === '.wasm' ? wasmType : Types[path.extname(file)];
     response.writeHead(200, {'Content-Type': type || 'application/octet-stream',
@@ -107,9 +115,11 @@ async function launchFirefox({headed = false, display} = {}) {
 
 // The engine's browser: Engine unless another is named.
 async function launch({engine = Engine, headed = false, display} = {}) {
-  if (engine === 'firefox') return launchFirefox({headed, display});
-  if (engine === 'webkit') return require('./webdriver').launchWebKit({display});
-  return launchChromium({headed, display});
+  const browser = engine === 'firefox' ? await launchFirefox({headed, display})
+      : engine === 'webkit' ? await require('./webdriver').launchWebKit({display})
+      : await launchChromium({headed, display});
+  browser.engine = engine;
+  return browser;
 }
 
 // Debian's chromium with a profile of its own, nothing fetched from elsewhere; headless unless a
@@ -142,7 +152,7 @@ async function launchChromium({headed = false, display} = {}) {
 // once its promise ready holds (which a file's own before, run alongside this one, awaits).
 // WebKitGTK always has a window, so always an X server; Firefox's headed window has a window
 // manager, as on a desktop.
-function session({engine = Engine, headed = false, pages = {}} = {}) {
+function session({engine = Engine, headed = false, pages = {}, stillTime = false} = {}) {
   const {before, after} = require('node:test');
   const run = {engine};
   let xvfb, manager, started, failed;
@@ -152,7 +162,7 @@ function session({engine = Engine, headed = false, pages = {}} = {}) {
     try {
       if (headed || engine === 'webkit') ({child: xvfb, display: run.display} = await startXvfb());
       if (run.display && engine !== 'chromium') manager = startWindowManager(run.display);
-      run.server = await serve(BuildFolder, pages);
+      run.server = await serve(BuildFolder, pages, {watchErrors: engine === 'webkit', stillTime});
       run.browser = await launch({engine, headed, display: run.display});
       started();
     } catch (error) {
@@ -177,12 +187,13 @@ async function openGame(browser, url, {width = 800, height = 700, ratio = 1} = {
   page.on('pageerror', error => errors.push(error.message));
   page.on('request', request => requests.push(request.url()));
   // Puppeteer's BiDi keyboard knows the space bar only as ' '.
-  if (Engine === 'firefox') {
+  page.engine = browser.engine || Engine;
+  if (page.engine === 'firefox') {
     const press = page.keyboard.press.bind(page.keyboard);
     page.keyboard.press = (key, options) => press(key === 'Space' ? ' ' : key, options);
   }
   // WebDriver sizes a window by its page: it must have one.
-  if (Engine === 'webkit') await page.goto(url + 'kladus.html');
+  if (page.engine === 'webkit') await page.goto(url + 'kladus.html');
   await page.setViewport({width, height, deviceScaleFactor: ratio});
   await page.goto(url + 'kladus.html');
   await page.waitForFunction(() => /Level: 1/.test(
@@ -246,13 +257,13 @@ async function realMouse(run, page) {
 // The page's uncaught errors and unhandled refusals: puppeteer's record, or where the driver has
 // no such event, the page's own (served with a watcher, see serve).
 async function errorsOf(page) {
-  if (Engine !== 'webkit') return page.errors;
+  if (page.engine !== 'webkit') return page.errors;
   return page.evaluate(() => window.kladusErrors || ['the page has no error watcher']);
 }
 
 // Every address the page asked for: puppeteer's record, or the page's own resource timing.
 async function requestsOf(page) {
-  if (Engine !== 'webkit') return page.requests;
+  if (page.engine !== 'webkit') return page.requests;
   return page.evaluate(() => [location.href].concat(
       performance.getEntriesByType('resource').map(entry => entry.name)));
 }
