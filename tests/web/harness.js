@@ -270,11 +270,15 @@ async function requestsOf(page) {
 
 // The frame as the canvas holds it: 376 x 501 pixels as 0xRRGGBB.
 async function frameOf(page) {
-  const rgba = await page.evaluate(() => {
+  // As base64 text: an array of 750,000 numbers takes a WebDriver BiDi driver seconds to carry.
+  const rgba = Buffer.from(await page.evaluate(() => {
     const canvas = document.getElementById('kladus-frame');
     const data = canvas.getContext('2d').getImageData(0, 0, 376, 501).data;
-    return Array.from(data);
-  });
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return btoa(text);
+  }), 'base64');
   const pixels = new Uint32Array(376 * 501);
   for (let i = 0; i < pixels.length; ++i)
     pixels[i] = rgba[4 * i] << 16 | rgba[4 * i + 1] << 8 | rgba[4 * i + 2];

@@ -8,10 +8,9 @@ const {it} = require('node:test');
 const h = require('./harness');
 
 // Beside the game, the game in a sandboxed frame that may run scripts but not lock the pointer:
-// the browser itself refuses every request. Headless Firefox's document never has the focus,
-// which a lock needs, and Firefox's and WebKit's drivers move the pointer only inside the
-// viewport, with no relative motion under the lock: there the browser has a window on an X
-// server of its own and the pointer is moved by real X input.
+// the browser itself refuses every request. Firefox's driver moves the pointer only inside the
+// viewport, and WebKit grants no lock to its driver's presses: in those two the browser has a
+// window on an X server of its own and the mouse is real X input.
 const real = h.Engine !== 'chromium';
 const run = h.session({headed: real, pages: {'framed.html': '<!doctype html><title>framed</title>' +
   '<iframe sandbox="allow-scripts allow-same-origin" src="kladus.html" ' +
