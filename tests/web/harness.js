@@ -80,8 +80,8 @@ function gap(gaps) {
   return gaps[Engine] || false;
 }
 
-// A window manager on Display, as a desktop has: it gives the input focus to the window that
-// maps, which Firefox needs before it grants a pointer lock.
+// A window manager on Display, as a player's desktop has: it activates the window that maps and
+// the one clicked, which is where the engines look for the focus a pointer lock needs.
 function startWindowManager(display) {
   const child = spawn('openbox', ['--sm-disable'], {env: {...process.env, DISPLAY: display},
                                                    stdio: 'ignore'});
@@ -100,7 +100,8 @@ async function launchFirefox({headed = false, display} = {}) {
     args: ['--width=800', '--height=800'],
     // The focus as a player's Firefox has it, not the automation's always-focused document:
     // the pointer lock hangs on it.
-    extraPrefsFirefox: {'focusmanager.testmode': false, 'app.update.enabled': false, 'toolkit.telemetry.enabled': false,
+    extraPrefsFirefox: {'focusmanager.testmode': false, 'app.update.enabled': false,
+                        'toolkit.telemetry.enabled': false,
                         'datareporting.policy.dataSubmissionEnabled': false,
                         'browser.shell.checkDefaultBrowser': false,
                         'browser.startup.homepage_override.mstone': 'ignore'},
