@@ -50,4 +50,26 @@ it('a real Escape releases the held pointer, and the next click holds it again',
   assert.equal(await h.eventually(async () => await note(page) === null), true,
                'the line a refusal showed is gone once held');
   assert.deepEqual(await h.errorsOf(page), [], 'no uncaught error, refused or not');
+  await page.close();
+});
+
+it('a press from the browser\'s own address bar: refused or not, held by the next, and no error', async () => {
+  const page = await h.openGame(run.browser, run.server.url);
+  const mouse = h.Engine === 'chromium' ? page.mouse : await h.realMouse(run, page);
+  // The player was typing an address: the keyboard's focus is the browser's, not the page's.
+  execFileSync('xdotool', ['key', 'ctrl+l'], {env: {...process.env, DISPLAY: run.display}});
+  await h.eventually(() => page.evaluate(() => !document.hasFocus()), 5);
+  const area = await page.evaluate(() => {
+    const r = document.getElementById('kladus-window').getBoundingClientRect();
+    return {left: r.left, top: r.top};
+  });
+  // Firefox refuses the press that gives its document the focus; the page asks at the next.
+  assert.ok(await h.eventually(async () => {
+    await mouse.click(area.left + 135, area.top + 250, {button: 'middle'});
+    return await h.eventually(async () => await locked(page) === 'kladus-window', 1);
+  }, 30), 'held');
+  assert.equal(await h.eventually(async () => await note(page) === null), true,
+               'no "not held" line once held');
+  assert.deepEqual(await h.errorsOf(page), [], 'no uncaught error');
+  await page.close();
 });
