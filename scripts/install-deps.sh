@@ -31,9 +31,10 @@ test=(
   # source, Wine, the installer's maker
   g++-mingw-w64-x86-64-posix python3 googletest wine wine64 nsis
   # the browser build: the compiler, text from the faces' files (cut to size by fontTools), the
-  # browser its tests drive
-  emscripten libstb-dev python3-fonttools chromium
-  # a real Escape for the headed browser under Xvfb
+  # browsers its tests drive: Chromium, Firefox ESR (through WebDriver BiDi) and WebKitGTK's
+  # MiniBrowser with its WebDriver (on Debian 13 a transitional name for webkitgtk-webdriver)
+  emscripten libstb-dev python3-fonttools chromium firefox-esr webkit2gtk-driver
+  # a real Escape and real pointer motion for the headed browsers under Xvfb
   xdotool
   # a fresh root of another Debian release to run the tests in (scripts/test-in-root.sh)
   debootstrap

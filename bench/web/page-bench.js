@@ -75,7 +75,7 @@ async function pressKeys(page, count, names) {
 (async () => {
   const bare = fs.readFileSync(path.join(__dirname, 'bare.html'), 'utf8');
   const server = await h.serve(h.BuildFolder, {'bare.html': bare});
-  const browser = await h.launch();
+  const browser = await h.launch({engine: 'chromium'});
   const first = {game: [], bare: []};
   for (let round = 0; round < rounds; ++round)
     for (const which of round % 2 ? ['bare', 'game'] : ['game', 'bare']) {

@@ -10,8 +10,9 @@
 // In the browser the one way to hold the pointer is the Pointer Lock API: the system's pointer
 // is hidden and the page gets relative motion, which moves a pointer the page draws and keeps
 // inside the rectangle. The browser releases the lock on Escape or when the page loses the focus,
-// and may refuse it (an immediate second request, a frame that forbids it): the pointer is then
-// free, and the page says so once.
+// and may refuse it (an immediate second request, a frame that forbids it, a document that has
+// not yet got the focus from the click itself): the pointer is then free, the page says so until
+// a later click gets the lock, and each press asks again.
 
 namespace {
 
@@ -39,12 +40,30 @@ EM_JS(void, kladus_show_pointer, (int Shown, double X, double Y), {
     pointer.style.transform = 'translate(' + X + 'px, ' + Y + 'px)';
 });
 
-EM_JS(void, kladus_tell_pointer_free, (), {
+EM_JS(void, kladus_tell_pointer_free, (int Free), {
     var line = document.getElementById('kladus-pointer-note');
     if (line) {
         line.textContent = 'The pointer is not held inside the game: it moves freely.';
-        line.hidden = false;
+        line.hidden = !Free;
     }
+});
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kladus_pointer_refused();
+
+// Some engines answer the request with a promise, refused as an error (the document has not got
+// the focus yet), others with nothing and a pointerlockerror event only: both are a refusal, and
+// none may reach the console as an uncaught error.
+EM_JS(int, kladus_request_pointer_lock, (const char* Target), {
+    var target = document.querySelector(UTF8ToString(Target));
+    if (!target || !target.requestPointerLock) return 0;
+    try {
+        var asked = target.requestPointerLock();
+        if (asked && typeof asked.then == 'function')
+            asked.catch(function() { _kladus_pointer_refused(); });
+    } catch (error) {
+        return 0;
+    }
+    return 1;
 });
 
 namespace {
@@ -54,7 +73,7 @@ void TellPointerFree() {
     if (lock.Told) return;
     lock.Told = true;
     std::fprintf(stderr, "Kladus: the browser does not hold the pointer; it moves freely\n");
-    kladus_tell_pointer_free();
+    kladus_tell_pointer_free(true);
 }
 
 void Keep(TPointerAt& At, const TRect& Rect) {
@@ -65,14 +84,25 @@ void Keep(TPointerAt& At, const TRect& Rect) {
 EM_BOOL LockChanged(int, const EmscriptenPointerlockChangeEvent* Event, void*) {
     TLock& lock = Lock();
     lock.Locked = Event->isActive;
-    if (lock.Locked) Keep(lock.At, lock.Rect);
+    if (lock.Locked) {
+        Keep(lock.At, lock.Rect);
+        // Held after all: the line is wrong now, and a later refusal says so again.
+        lock.Told = false;
+        kladus_tell_pointer_free(false);
+    }
     kladus_show_pointer(lock.Locked, lock.At.X, lock.At.Y);
     return false;
 }
 
+void Refused() {
+    TLock& lock = Lock();
+    lock.Asked = false;
+    // A refusal that comes after a later request was granted is old news.
+    if (!lock.Locked) TellPointerFree();
+}
+
 EM_BOOL LockRefused(int, const void*, void*) {
-    Lock().Asked = false;
-    TellPointerFree();
+    Refused();
     return false;
 }
 
@@ -104,11 +134,11 @@ void ClipCursor(const TRect* Rect) {
     }
     // Asked from inside the click's own handler, as the browser requires.
     lock.Asked = true;
-    const EMSCRIPTEN_RESULT result = emscripten_request_pointerlock(lock.Target.c_str(), false);
-    if (result != EMSCRIPTEN_RESULT_SUCCESS && result != EMSCRIPTEN_RESULT_DEFERRED) {
-        lock.Asked = false;
-        TellPointerFree();
-    }
+    if (!kladus_request_pointer_lock(lock.Target.c_str())) Refused();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kladus_pointer_refused() {
+    Refused();
 }
 
 TPointerAt PointerMoved(const EmscriptenMouseEvent& Event) {

@@ -2,21 +2,22 @@
 // polite live region and its notices, the frame labelled with the state, the texts as text.
 'use strict';
 const assert = require('node:assert/strict');
-const {after, before, it} = require('node:test');
+const {before, it} = require('node:test');
 const h = require('./harness');
 
-let server, browser, page, tree;
+// The tree is read through the DevTools protocol's Accessibility domain, which neither
+// WebDriver BiDi nor WebDriver classic has.
+const NoTree = h.gap({firefox: 'driver gap: WebDriver BiDi reads no accessibility tree',
+                      webkit: 'driver gap: WebDriver reads no accessibility tree'});
+const run = h.session();
+let page, tree;
 
 before(async () => {
-  server = await h.serve(h.BuildFolder);
-  browser = await h.launch();
-  page = await h.openGame(browser, server.url);
+  if (NoTree) return;
+  await run.ready;
+  page = await h.openGame(run.browser, run.server.url);
   tree = await page.createCDPSession();
   await tree.send('Accessibility.enable');
-});
-after(async () => {
-  await browser.close();
-  server.close();
 });
 
 // The tree's nodes with their role, name and properties.
@@ -30,7 +31,7 @@ async function nodes() {
 }
 const statusText = () => page.evaluate(() => document.getElementById('kladus-status').textContent);
 
-it('a polite status region, the frame named with the state, the counters as text', async () => {
+it('a polite status region, the frame named with the state, the counters as text', {skip: NoTree}, async () => {
   const all = await nodes();
   const status = all.find(node => node.role === 'status');
   assert.ok(status, 'a status region');
@@ -44,18 +45,14 @@ it('a polite status region, the frame named with the state, the counters as text
   assert.equal(await statusText(), '', 'nothing said unasked at the start');
 });
 
-it('says the end of a game with its hint once, then a new game', async () => {
+it('says the end of a game with its hint once, then a new game', {skip: NoTree}, async () => {
   const said = [];
   await page.exposeFunction('kladusHeard', text => said.push(text));
   await page.evaluate(() => new MutationObserver(() => window.kladusHeard(
       document.getElementById('kladus-status').textContent)).observe(
       document.getElementById('kladus-status'), {childList: true, subtree: true, characterData: true}));
-  for (let drop = 0; drop < 60 && !/GAME OVER/.test(await statusText()); ++drop) {
-    const before = await page.evaluate(() => document.getElementById('kladus-score').textContent);
-    await page.keyboard.press('Space');
-    await h.eventually(async () => /GAME OVER/.test(await statusText()) || before !==
-        await page.evaluate(() => document.getElementById('kladus-score').textContent), 5);
-  }
+  assert.ok(await h.playToTheEnd(page));
+  assert.ok(await h.eventually(async () => /GAME OVER/.test(await statusText())));
   const status = (await nodes()).find(node => node.role === 'status');
   assert.ok(status, 'the status region');
   const {nodes: all} = await tree.send('Accessibility.getFullAXTree');

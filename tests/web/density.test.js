@@ -2,19 +2,10 @@
 // device pixel ratio at which the window fits the viewport, and at least 1.
 'use strict';
 const assert = require('node:assert/strict');
-const {after, before, it} = require('node:test');
+const {it} = require('node:test');
 const h = require('./harness');
 
-let server, browser;
-
-before(async () => {
-  server = await h.serve(h.BuildFolder);
-  browser = await h.launch();
-});
-after(async () => {
-  await browser.close();
-  server.close();
-});
+const run = h.session();
 
 const Cases = [
   {ratio: 1, width: 800, height: 700, factor: 1},
@@ -27,9 +18,15 @@ const Cases = [
   {ratio: 1, width: 300, height: 400, factor: 1},
 ];
 
+// WebDriver classic sets a window's size but no device pixel ratio, and MiniBrowser's window is
+// no narrower than its toolbar.
+const gap = ({ratio, width}) => ratio !== 1 ? h.gap({webkit: 'driver gap: WebDriver sets no device pixel ratio'})
+    : width < 400 ? h.gap({webkit: 'driver gap: MiniBrowser\'s window is wider than 300 CSS pixels'}) : false;
+
 for (const {ratio, width, height, factor} of Cases)
-  it(`ratio ${ratio} in ${width} x ${height}: ${factor} x ${factor} screen pixels a frame pixel`, async () => {
-    const page = await h.openGame(browser, server.url, {width, height, ratio});
+  it(`ratio ${ratio} in ${width} x ${height}: ${factor} x ${factor} screen pixels a frame pixel`,
+     {skip: gap({ratio, width})}, async () => {
+    const page = await h.openGame(run.browser, run.server.url, {width, height, ratio});
     const rect = await page.evaluate(() => {
       const r = document.getElementById('kladus-frame').getBoundingClientRect();
       const canvas = document.getElementById('kladus-frame');

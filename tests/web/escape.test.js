@@ -3,36 +3,14 @@
 // headed Chromium on an X server of its own and presses the key through XTest (xdotool).
 'use strict';
 const assert = require('node:assert/strict');
-const {spawn, execFileSync} = require('node:child_process');
-const {after, before, it} = require('node:test');
+const {execFileSync} = require('node:child_process');
+const {it} = require('node:test');
 const h = require('./harness');
 
-let server, browser, xvfb, display;
-
-// Xvfb on a free display: it names the one it took on a pipe, which stays open, as Xvfb may
-// move on to another display when the first is taken.
-function startXvfb() {
-  return new Promise((resolve, reject) => {
-    const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
-                        {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
-    let text = '';
-    child.stdio[3].on('data', data => {
-      text += data;
-      if (/\n/.test(text)) resolve({child, display: ':' + text.trim()});
-    });
-    child.on('exit', code => reject(new Error(`Xvfb ended with ${code}`)));
-  });
-}
-
-before(async () => {
-  ({child: xvfb, display} = await startXvfb());
-  server = await h.serve(h.BuildFolder);
-  browser = await h.launch({headed: true, display});
-});
-after(async () => {
-  await browser.close();
-  server.close();
-  xvfb.kill();
+const run = h.session({headed: true});
+const note = page => page.evaluate(() => {
+  const line = document.getElementById('kladus-pointer-note');
+  return line.hidden ? null : line.textContent;
 });
 
 const locked = page => page.evaluate(() => document.pointerLockElement &&
@@ -40,24 +18,58 @@ const locked = page => page.evaluate(() => document.pointerLockElement &&
 const drawn = page => page.evaluate(() => !document.getElementById('kladus-pointer').hidden);
 
 it('a real Escape releases the held pointer, and the next click holds it again', async () => {
-  const page = await h.openGame(browser, server.url);
-  // The browser's window has the X input focus, as a window manager would give it.
-  execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--class', 'chromium', 'windowfocus', '--sync'],
-               {env: {...process.env, DISPLAY: display}});
+  const page = await h.openGame(run.browser, run.server.url);
+  // The browser's window has the X input focus, as a window manager would give it (Firefox and
+  // WebKit have one here).
+  if (h.Engine === 'chromium')
+    execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--class', 'chromium', 'windowfocus', '--sync'],
+                 {env: {...process.env, DISPLAY: run.display}});
+  // Firefox and WebKit take a press for the lock from real X input only.
+  const mouse = h.Engine === 'chromium' ? page.mouse : await h.realMouse(run, page);
   const area = await page.evaluate(() => {
     const r = document.getElementById('kladus-window').getBoundingClientRect();
     return {left: r.left, top: r.top};
   });
-  await page.mouse.click(area.left + 135, area.top + 250, {button: 'middle'});
-  assert.ok(await h.eventually(async () => await locked(page) === 'kladus-window'), 'held');
+  // A first press may be refused (Firefox's document gets the focus from the press itself):
+  // the next is asked again, and once held the page no longer says the pointer is free.
+  assert.ok(await h.eventually(async () => {
+    await mouse.click(area.left + 135, area.top + 250, {button: 'middle'});
+    return await h.eventually(async () => await locked(page) === 'kladus-window', 1);
+  }, 30), 'held');
   assert.ok(await h.eventually(() => drawn(page)));
-  execFileSync('xdotool', ['key', 'Escape'], {env: {...process.env, DISPLAY: display}});
+  assert.equal(await h.eventually(async () => await note(page) === null), true, 'no "not held" line while held');
+  execFileSync('xdotool', ['key', 'Escape'], {env: {...process.env, DISPLAY: run.display}});
   assert.ok(await h.eventually(async () => !(await locked(page))), 'released by Escape');
   assert.ok(await h.eventually(async () => !(await drawn(page))));
   // The browser refuses a request right after the player's Escape: it asks again on a later
   // click, which it grants.
   assert.ok(await h.eventually(async () => {
-    await page.mouse.click(area.left + 135, area.top + 250, {button: 'middle'});
+    await mouse.click(area.left + 135, area.top + 250, {button: 'middle'});
     return await h.eventually(async () => await locked(page) === 'kladus-window', 1);
   }, 30), 'held again');
+  assert.equal(await h.eventually(async () => await note(page) === null), true,
+               'the line a refusal showed is gone once held');
+  assert.deepEqual(await h.errorsOf(page), [], 'no uncaught error, refused or not');
+  await page.close();
+});
+
+it('a press from the browser\'s own address bar: refused or not, held by the next, and no error', async () => {
+  const page = await h.openGame(run.browser, run.server.url);
+  const mouse = h.Engine === 'chromium' ? page.mouse : await h.realMouse(run, page);
+  // The player was typing an address: the keyboard's focus is the browser's, not the page's.
+  execFileSync('xdotool', ['key', 'ctrl+l'], {env: {...process.env, DISPLAY: run.display}});
+  await h.eventually(() => page.evaluate(() => !document.hasFocus()), 5);
+  const area = await page.evaluate(() => {
+    const r = document.getElementById('kladus-window').getBoundingClientRect();
+    return {left: r.left, top: r.top};
+  });
+  // Firefox refuses the press that gives its document the focus; the page asks at the next.
+  assert.ok(await h.eventually(async () => {
+    await mouse.click(area.left + 135, area.top + 250, {button: 'middle'});
+    return await h.eventually(async () => await locked(page) === 'kladus-window', 1);
+  }, 30), 'held');
+  assert.equal(await h.eventually(async () => await note(page) === null), true,
+               'no "not held" line once held');
+  assert.deepEqual(await h.errorsOf(page), [], 'no uncaught error');
+  await page.close();
 });

@@ -1,6 +1,7 @@
 // What the browser tests and the benchmark share: the built page served from this machine alone,
-// a fresh Chromium driven through puppeteer-core, and the frame's and the screen's pixels.
+// a fresh browser driven through puppeteer-core, and the frame's and the screen's pixels.
 'use strict';
+const {spawn} = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
@@ -11,10 +12,23 @@ const puppeteer = require('puppeteer-core');
 const Types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
                '.png': 'image/png', '.webmanifest': 'application/manifest+json'};
 
+// Where the driver reports no page errors (WebDriver classic), each page served begins with a
+// watcher that keeps them, before any of the page's own scripts.
+const ErrorWatcher = '<script>window.kladusErrors = [];' +
+    'addEventListener("error", function(e) { kladusErrors.push(String(e.message)); });' +
+    'addEventListener("unhandledrejection", function(e) { kladusErrors.push(String(e.reason)); });' +
+    '</script>';
+
+// Time that stands still: the clock the game seeds its draws from reads 0 and its interval
+// timer never ticks, so one page shows one first frame, in every engine, and keeps it.
+const StillTime = '<script>performance.now = function() { return 0; };' +
+    'window.setInterval = function() { return 0; };</script>';
+
 // Serves Folder on 127.0.0.1 at a free port, and Pages (a name and its HTML) beside it; counts
 // the bytes each path sent. WasmType stands in for a server that calls wasm otherwise; Port, for
-// one that comes back where it was.
-async function serve(Folder, Pages = {}, {wasmType = Types['.wasm'], port = 0} = {}) {
+// one that comes back where it was; StillTime stops the game at its first frame.
+async function serve(Folder, Pages = {}, {wasmType = Types['.wasm'], port = 0, watchErrors = Engine === 'webkit',
+                                          stillTime = false} = {}) {
   const sent = {}, asked = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '');
@@ -28,7 +42,10 @@ async function serve(Folder, Pages = {}, {wasmType = Types['.wasm'], port = 0} =
       response.writeHead(404).end();
       return;
     }
-    const body = fs.readFileSync(file);
+    let body = fs.readFileSync(file);
+    if ((watchErrors || stillTime) && path.extname(file) === '.html')
+      body = Buffer.from(body.toString('utf8').replace(/<head>/i, '<head>' + (watchErrors ? ErrorWatcher : '') +
+                                                                  (stillTime ? StillTime : '')));
     sent[name] = (sent[name] || 0) + body.length;
     const type = path.extname(file) === '.wasm' ? wasmType : Types[path.extname(file)];
     response.writeHead(200, {'Content-Type': type || 'application/octet-stream',
@@ -38,9 +55,78 @@ async function serve(Folder, Pages = {}, {wasmType = Types['.wasm'], port = 0} =
   return {url: `http://127.0.0.1:${server.address().port}/`, sent, asked, close: () => server.close()};
 }
 
+// Xvfb on a free display: it names the one it took on a pipe, which stays open, as Xvfb may
+// move on to another display when the first is taken.
+function startXvfb() {
+  return new Promise((resolve, reject) => {
+    const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
+                        {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
+    let text = '';
+    child.stdio[3].on('data', data => {
+      text += data;
+      if (/\n/.test(text)) resolve({child, display: ':' + text.trim()});
+    });
+    child.on('exit', code => reject(new Error(`Xvfb ended with ${code}`)));
+  });
+}
+
+// The engine the tests drive (KLADUS_ENGINE): chromium, firefox or webkit.
+const Engine = process.env.KLADUS_ENGINE || 'chromium';
+const Engines = ['chromium', 'firefox', 'webkit'];
+if (!Engines.includes(Engine)) throw new Error(`KLADUS_ENGINE is ${Engine}, not one of ${Engines}`);
+
+// What an engine cannot do here, by the driver's fault and not the page's: the reason a test
+// skips there (node:test's skip option), or false where it runs. Gaps names the engines'.
+function gap(gaps) {
+  return gaps[Engine] || false;
+}
+
+// A window manager on Display, as a player's desktop has: it activates the window that maps and
+// the one clicked, which is where the engines look for the focus a pointer lock needs.
+function startWindowManager(display) {
+  const child = spawn('openbox', ['--sm-disable'], {env: {...process.env, DISPLAY: display},
+                                                   stdio: 'ignore'});
+  return child;
+}
+
+// Debian's Firefox ESR, driven through WebDriver BiDi, with a profile of its own; headless unless
+// a display is given. No update, telemetry or first-run page fetches anything.
+async function launchFirefox({headed = false, display} = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kladus-firefox-'));
+  const env = {...process.env};
+  if (display) env.DISPLAY = display;
+  const browser = await puppeteer.launch({
+    browser: 'firefox', executablePath: process.env.KLADUS_FIREFOX || '/usr/bin/firefox-esr',
+    headless: !headed, userDataDir: profile, env, defaultViewport: null, protocolTimeout: 120000,
+    args: ['--width=800', '--height=800'],
+    // The focus as a player's Firefox has it, not the automation's always-focused document:
+    // the pointer lock hangs on it.
+    extraPrefsFirefox: {'focusmanager.testmode': false, 'app.update.enabled': false,
+                        'toolkit.telemetry.enabled': false,
+                        'datareporting.policy.dataSubmissionEnabled': false,
+                        'browser.shell.checkDefaultBrowser': false,
+                        'browser.startup.homepage_override.mstone': 'ignore'},
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  };
+  return browser;
+}
+
+// The engine's browser: Engine unless another is named.
+async function launch({engine = Engine, headed = false, display} = {}) {
+  const browser = engine === 'firefox' ? await launchFirefox({headed, display})
+      : engine === 'webkit' ? await require('./webdriver').launchWebKit({display})
+      : await launchChromium({headed, display});
+  browser.engine = engine;
+  return browser;
+}
+
 // Debian's chromium with a profile of its own, nothing fetched from elsewhere; headless unless a
 // display is given (a real Escape needs a window under X).
-async function launch({headed = false, display} = {}) {
+async function launchChromium({headed = false, display} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kladus-chromium-'));
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--no-default-browser-check',
@@ -62,6 +148,39 @@ async function launch({headed = false, display} = {}) {
   return browser;
 }
 
+// One test file's server and browser, started before its first test and ended after its last:
+// the page served with Pages beside it, the browser headless or, when Headed, on an X server of
+// its own. The returned object's server, browser and display are there once the tests run, and
+// once its promise ready holds (which a file's own before, run alongside this one, awaits).
+// WebKitGTK always has a window, so always an X server; Firefox's headed window has a window
+// manager, as on a desktop.
+function session({engine = Engine, headed = false, pages = {}, stillTime = false} = {}) {
+  const {before, after} = require('node:test');
+  const run = {engine};
+  let xvfb, manager, started, failed;
+  run.ready = new Promise((resolve, reject) => { started = resolve; failed = reject; });
+  run.ready.catch(() => {}); // the hook's own failure is the one reported
+  before(async () => {
+    try {
+      if (headed || engine === 'webkit') ({child: xvfb, display: run.display} = await startXvfb());
+      if (run.display && engine !== 'chromium') manager = startWindowManager(run.display);
+      run.server = await serve(BuildFolder, pages, {watchErrors: engine === 'webkit', stillTime});
+      run.browser = await launch({engine, headed, display: run.display});
+      started();
+    } catch (error) {
+      failed(error);
+      throw error;
+    }
+  });
+  after(async () => {
+    if (run.browser) await run.browser.close();
+    if (run.server) run.server.close();
+    if (manager) manager.kill();
+    if (xvfb) xvfb.kill();
+  });
+  return run;
+}
+
 // Opens the game in a new page of Browser, at a viewport of the given size and ratio, and waits
 // for its first frame.
 async function openGame(browser, url, {width = 800, height = 700, ratio = 1} = {}) {
@@ -69,6 +188,14 @@ async function openGame(browser, url, {width = 800, height = 700, ratio = 1} = {
   const errors = [], requests = [];
   page.on('pageerror', error => errors.push(error.message));
   page.on('request', request => requests.push(request.url()));
+  // Puppeteer's BiDi keyboard knows the space bar only as ' '.
+  page.engine = browser.engine || Engine;
+  if (page.engine === 'firefox') {
+    const press = page.keyboard.press.bind(page.keyboard);
+    page.keyboard.press = (key, options) => press(key === 'Space' ? ' ' : key, options);
+  }
+  // WebDriver sizes a window by its page: it must have one.
+  if (page.engine === 'webkit') await page.goto(url + 'kladus.html');
   await page.setViewport({width, height, deviceScaleFactor: ratio});
   await page.goto(url + 'kladus.html');
   await page.waitForFunction(() => /Level: 1/.test(
@@ -78,13 +205,82 @@ async function openGame(browser, url, {width = 800, height = 700, ratio = 1} = {
   return page;
 }
 
+// A mouse of real X input on the session's display, through XTest (xdotool), in the page's CSS
+// pixels as puppeteer's is: for motion under the pointer lock, which a driver's synthetic moves
+// do not give every engine (they stay inside the viewport, or carry no relative motion). Found
+// on the screen by a real move: an event's screen less its page position.
+async function realMouse(run, page) {
+  const {execFileSync} = require('node:child_process');
+  const x = (...args) => execFileSync('xdotool', args.map(String), {env: {...process.env, DISPLAY: run.display}});
+  const guess = await page.evaluate(() => {
+    window.kladusOffset = null;
+    addEventListener('mousemove', event => {
+      window.kladusOffset = [event.screenX - event.clientX, event.screenY - event.clientY];
+    });
+    return [Math.round(window.mozInnerScreenX || screenX + (outerWidth - innerWidth) / 2),
+            Math.round(window.mozInnerScreenY || screenY + outerHeight - innerHeight)];
+  });
+  let offset = null, at;
+  for (let tries = 0; tries < 50 && !offset; ++tries) {
+    at = [guess[0] + 40 + tries, guess[1] + 40 + tries];
+    x('mousemove', ...at);
+    offset = await eventually(() => page.evaluate(() => window.kladusOffset), 0.2);
+  }
+  if (!offset) throw new Error(`no real move reached the page (the viewport guessed at ${guess} on the screen)`);
+  at = [at[0] - offset[0], at[1] - offset[1]];
+  const Buttons = {left: 1, middle: 2, right: 3};
+  // Moves are relative, as a mouse's are: under the lock an engine may put the system's pointer
+  // back in the middle after each move (Firefox does), and only the motion counts.
+  const mouse = {
+    async move(px, py, {steps = 1} = {}) {
+      const [fromX, fromY] = at;
+      let [lastX, lastY] = at.map(Math.round);
+      for (let step = 1; step <= steps; ++step) {
+        const [toX, toY] = [Math.round(fromX + (px - fromX) * step / steps),
+                            Math.round(fromY + (py - fromY) * step / steps)];
+        x('mousemove_relative', '--', toX - lastX, toY - lastY);
+        [lastX, lastY] = [toX, toY];
+      }
+      at = [px, py];
+    },
+    async down({button = 'left'} = {}) { x('mousedown', Buttons[button]); },
+    async up({button = 'left'} = {}) { x('mouseup', Buttons[button]); },
+    // A click is at a place: the free pointer is put there (where the screen has it).
+    async click(px, py, {button = 'left'} = {}) {
+      x('mousemove', Math.round(px + offset[0]), Math.round(py + offset[1]));
+      at = [px, py];
+      x('click', Buttons[button]);
+    },
+    key(name) { x('key', name); },
+  };
+  return mouse;
+}
+
+// The page's uncaught errors and unhandled refusals: puppeteer's record, or where the driver has
+// no such event, the page's own (served with a watcher, see serve).
+async function errorsOf(page) {
+  if (page.engine !== 'webkit') return page.errors;
+  return page.evaluate(() => window.kladusErrors || ['the page has no error watcher']);
+}
+
+// Every address the page asked for: puppeteer's record, or the page's own resource timing.
+async function requestsOf(page) {
+  if (page.engine !== 'webkit') return page.requests;
+  return page.evaluate(() => [location.href].concat(
+      performance.getEntriesByType('resource').map(entry => entry.name)));
+}
+
 // The frame as the canvas holds it: 376 x 501 pixels as 0xRRGGBB.
 async function frameOf(page) {
-  const rgba = await page.evaluate(() => {
+  // As base64 text: an array of 750,000 numbers takes a WebDriver BiDi driver seconds to carry.
+  const rgba = Buffer.from(await page.evaluate(() => {
     const canvas = document.getElementById('kladus-frame');
     const data = canvas.getContext('2d').getImageData(0, 0, 376, 501).data;
-    return Array.from(data);
-  });
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return btoa(text);
+  }), 'base64');
   const pixels = new Uint32Array(376 * 501);
   for (let i = 0; i < pixels.length; ++i)
     pixels[i] = rgba[4 * i] << 16 | rgba[4 * i + 1] << 8 | rgba[4 * i + 2];
@@ -181,7 +377,8 @@ async function eventually(check, seconds = 20) {
   }
 }
 
-// Drops figures until the game is over, whose frame then stands still.
+// Drops figures until the game is over, whose frame then stands still; false if 60 drops did
+// not end it.
 async function playToTheEnd(page) {
   const label = () => page.evaluate(() => document.getElementById('kladus-frame').getAttribute('aria-label'));
   for (let drop = 0; drop < 60 && !/GAME OVER/.test(await label()); ++drop) {
@@ -194,5 +391,5 @@ async function playToTheEnd(page) {
 
 const BuildFolder = process.env.KLADUS_WEB_BUILD || path.join(__dirname, '../../build/web');
 
-module.exports = {CellColours, samePixels, playToTheEnd, serve, launch, openGame, frameOf, screenOf, decodePng, coloured, count,
+module.exports = {Engine, gap, realMouse, errorsOf, requestsOf, CellColours, samePixels, playToTheEnd, serve, launch, session, openGame, frameOf, screenOf, decodePng, coloured, count,
                   eventually, BuildFolder};

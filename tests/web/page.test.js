@@ -2,7 +2,7 @@
 // of a game and the disabled settings button.
 'use strict';
 const assert = require('node:assert/strict');
-const {after, before, beforeEach, describe, it} = require('node:test');
+const {beforeEach, describe, it} = require('node:test');
 const h = require('./harness');
 
 const Standard = new Set([0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080,
@@ -12,19 +12,12 @@ const Falling = [0, 0, 251, 300];
 const BottomRow = [0, 476, 251, 24];
 const Preview = [251, 20, 125, 110];
 
-let server, browser, page;
+const run = h.session();
+let page;
 
-before(async () => {
-  server = await h.serve(h.BuildFolder);
-  browser = await h.launch();
-});
-after(async () => {
-  await browser.close();
-  server.close();
-});
 beforeEach(async () => {
   if (page) await page.close();
-  page = await h.openGame(browser, server.url);
+  page = await h.openGame(run.browser, run.server.url);
   // The pointer starts over field column 5, which keeps an entering figure where it is.
   await page.mouse.move(...await on(135, 250));
 });
@@ -52,15 +45,6 @@ async function startWithATurningFigure() {
     await h.eventually(async () => (await figure()).top < 30);
   }
   assert.fail('only squares came');
-}
-async function playToTheEnd() {
-  for (let drop = 0; drop < 60 && !(await showsGameOver()); ++drop) {
-    const score = await page.evaluate(() => document.getElementById('kladus-score').textContent);
-    await page.keyboard.press('Space');
-    await h.eventually(async () => await showsGameOver() || score !== await page.evaluate(
-        () => document.getElementById('kladus-score').textContent), 5);
-  }
-  assert.ok(await showsGameOver());
 }
 
 describe('the first frame', () => {
@@ -104,23 +88,46 @@ describe('the first frame', () => {
     assert.ok(cells >= 6, `${cells} whole cells`); // a figure's 4 less those above the field, and the preview's 4
     assert.ok(h.coloured(first, ...Preview));
     assert.equal(h.coloured(first, ...BottomRow), null);
-    assert.deepEqual(page.errors, []);
+    assert.deepEqual(await h.errorsOf(page), []);
     // The page asks for its script and its wasm, and for nothing else, anywhere, but the app's
     // own files (its manifest, icons and service worker, which keeps them all).
-    const asked = [...new Set(server.asked)].sort();
+    const asked = [...new Set(run.server.asked)].sort();
     for (const name of ['kladus.html', 'kladus.js', 'kladus.wasm']) assert.ok(asked.includes(name), name);
     assert.deepEqual(asked.filter(name => !['kladus.html', 'kladus.js', 'kladus.wasm', 'kladus-offline.js',
                                             'kladus.webmanifest', 'kladus-192.png', 'kladus-512.png',
                                             'kladus-maskable-512.png'].includes(name)), []);
-    assert.deepEqual(page.requests.filter(url => !url.startsWith(server.url) && !url.startsWith('data:')), []);
+    assert.deepEqual((await h.requestsOf(page)).filter(url => !url.startsWith(run.server.url) && !url.startsWith('data:')), []);
+  });
+
+  it('has the window colour right of and below the frame, opaque, in every engine', async () => {
+    const edge = await page.evaluate(() => {
+      const canvas = document.getElementById('kladus-frame');
+      const context = canvas.getContext('2d');
+      const column = context.getImageData(376, 0, canvas.width - 376, canvas.height).data;
+      const row = context.getImageData(0, 501, canvas.width, canvas.height - 501).data;
+      // The window colour as the engine computes it, through a canvas to be in its pixels.
+      const probe = document.createElement('canvas').getContext('2d');
+      probe.fillStyle = getComputedStyle(document.getElementById('kladus-window')).backgroundColor;
+      probe.fillRect(0, 0, 1, 1);
+      const colour = Array.from(probe.getImageData(0, 0, 1, 1).data);
+      const unlike = [];
+      for (const data of [column, row])
+        for (let i = 0; i < data.length; i += 4)
+          if (data[i] !== colour[0] || data[i + 1] !== colour[1] || data[i + 2] !== colour[2] ||
+              data[i + 3] !== 255)
+            unlike.push(Array.from(data.slice(i, i + 4)).join(','));
+      return {colour, unlike: unlike.length, first: unlike[0]};
+    });
+    assert.equal(edge.colour[3], 255, 'the window colour is opaque');
+    assert.equal(edge.unlike, 0, `edge pixels unlike the window colour ${edge.colour}: the first ${edge.first}`);
   });
 
   it('comes from a server that does not send the wasm as application/wasm', async () => {
     const plain = await h.serve(h.BuildFolder, {}, {wasmType: 'application/octet-stream'});
     try {
-      const elsewhere = await h.openGame(browser, plain.url);
+      const elsewhere = await h.openGame(run.browser, plain.url);
       assert.ok(h.coloured(await h.frameOf(elsewhere), ...Falling), 'a figure enters');
-      assert.deepEqual(elsewhere.errors, []);
+      assert.deepEqual(await h.errorsOf(elsewhere), []);
       await elsewhere.close();
     } finally {
       plain.close();
@@ -227,7 +234,8 @@ describe('the pointer and the buttons', () => {
   });
 
   it('at game over a click starts one new game and nothing more', async () => {
-    await playToTheEnd();
+    assert.ok(await h.playToTheEnd(page));
+    assert.ok(await h.eventually(showsGameOver), 'the frame says the game is over');
     await page.mouse.click(...await on(135, 250));
     assert.ok(await h.eventually(async () => !(await showsGameOver())));
     const shot = await frame();
@@ -237,9 +245,12 @@ describe('the pointer and the buttons', () => {
   });
 
   it('the settings button is disabled and opens nothing', async () => {
-    const button = await page.$('#SetupBtn');
-    assert.equal(await button.evaluate(b => b.disabled), true);
-    const box = await button.boundingBox();
+    const box = await page.evaluate(() => {
+      const button = document.getElementById('SetupBtn');
+      const rect = button.getBoundingClientRect();
+      return {disabled: button.disabled, x: rect.left, y: rect.top, width: rect.width, height: rect.height};
+    });
+    assert.equal(box.disabled, true);
     await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
     // The press went to the window, as a disabled button's do on the desktop: a drop.
     assert.ok(await h.eventually(async () => h.coloured(await frame(), ...BottomRow)));

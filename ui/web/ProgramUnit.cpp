@@ -191,7 +191,9 @@ EM_JS(double, kladus_viewport_rect, (int Side), {
 });
 
 // Places the window, each frame pixel Unit CSS pixels, its canvas Width x Height pixels: the
-// frame at its top-left and the window colour in the rest, which a new size has cleared.
+// frame at its top-left and the window colour in the rest. The canvas is filled every time, not
+// only when its size changes: the page's own canvas already has the usual size, and an engine's
+// fresh canvas is black in some and clear in others.
 EM_JS(void, kladus_place_window, (double Unit, double Left, double Top, int Width, int Height), {
     var element = document.getElementById('kladus-window');
     element.style.setProperty('--u', Unit + 'px');
@@ -200,9 +202,8 @@ EM_JS(void, kladus_place_window, (double Unit, double Left, double Top, int Widt
     element.style.setProperty('--width', Width);
     element.style.setProperty('--height', Height);
     var canvas = document.getElementById('kladus-frame');
-    if (canvas.width == Width && canvas.height == Height) return;
-    canvas.width = Width;
-    canvas.height = Height;
+    if (canvas.width != Width) canvas.width = Width;
+    if (canvas.height != Height) canvas.height = Height;
     var frame = canvas.getContext('2d', {alpha : false});
     frame.fillStyle = getComputedStyle(element).backgroundColor;
     frame.fillRect(0, 0, Width, Height);
