@@ -212,8 +212,13 @@ describe('the fit on a phone', () => {
     const canvas = document.getElementById('kladus-frame');
     const frame = canvas.getBoundingClientRect();
     const area = document.getElementById('kladus-window').getBoundingClientRect();
-    const button = document.getElementById('SetupBtn').getBoundingClientRect();
+    const setup = document.getElementById('SetupBtn');
+    const button = setup.getBoundingClientRect();
+    // The disabled button lets presses through to the window: for the moment of the look, it
+    // takes them, so that what is on top at its middle can be found.
+    setup.style.pointerEvents = 'auto';
     const centre = document.elementFromPoint((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    setup.style.pointerEvents = '';
     return {factor: frame.width * devicePixelRatio / canvas.width, left: area.left, top: area.top,
             right: area.right, bottom: area.bottom, frameLeft: frame.left, frameTop: frame.top,
             button: {left: button.left - area.left, top: button.top - area.top, width: button.width,
