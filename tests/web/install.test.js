@@ -8,20 +8,14 @@ const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
-const {after, before, it} = require('node:test');
+const {it} = require('node:test');
 const h = require('./harness');
 const p = require('./phones');
 
 const WindowColour = 0xEFEFEF;
 
-let browser;
-
-before(async () => {
-  browser = await h.launch();
-});
-after(async () => {
-  await browser.close();
-});
+// Each test serves the build in a way of its own, from the session's browser.
+const run = h.session();
 
 // The game's icon picture, as rows of 0xRRGGBB.
 function iconPicture() {
@@ -36,7 +30,7 @@ function iconPicture() {
 it('the manifest as Chromium reads it, installable by its own check, its icons the picture in whole blocks', async () => {
   const server = await h.serve(h.BuildFolder);
   try {
-    const page = await p.openPhone(browser, server.url, p.Phones[0]);
+    const page = await p.openPhone(run.browser, server.url, p.Phones[0]);
     const session = await page.target().createCDPSession();
     const manifest = await session.send('Page.getAppManifest');
     assert.equal(manifest.url, server.url + 'kladus.webmanifest');
@@ -125,7 +119,7 @@ it('starts and plays with the server gone, and runs a newly published build at t
   let server = await h.serve(site);
   const port = new URL(server.url).port;
   try {
-    const page = await p.openPhone(browser, server.url, p.Phones[2]);
+    const page = await p.openPhone(run.browser, server.url, p.Phones[2]);
     const first = await h.eventually(async () => {
       const now = await offline(page);
       return now.active === 'activated' && now.controlled && now.caches.length === 1 && now.kept.length && now;
@@ -208,12 +202,12 @@ it('works from any folder of a server, two copies of it apart', async () => {
     }
   const server = await h.serve(site);
   try {
-    const first = await p.openPhone(browser, server.url, p.Phones[1], {path: 'games/kladus/kladus.html'});
+    const first = await p.openPhone(run.browser, server.url, p.Phones[1], {path: 'games/kladus/kladus.html'});
     const session = await first.target().createCDPSession();
     const {manifest} = await session.send('Page.getAppManifest');
     assert.equal(manifest.startUrl, server.url + 'games/kladus/kladus.html');
     assert.equal(manifest.scope, server.url + 'games/kladus/');
-    const second = await p.openPhone(browser, server.url, p.Phones[1], {path: 'other/kladus.html'});
+    const second = await p.openPhone(run.browser, server.url, p.Phones[1], {path: 'other/kladus.html'});
     // Each copy's worker keeps its own files; neither deletes the other's.
     const both = await h.eventually(async () => {
       const now = await offline(second);
@@ -251,7 +245,7 @@ it('a server too slow to answer the page: the kept build starts, its script from
   await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
   const url = `http://127.0.0.1:${server.address().port}/`;
   try {
-    const page = await p.openPhone(browser, url, p.Phones[0]);
+    const page = await p.openPhone(run.browser, url, p.Phones[0]);
     assert.ok(await h.eventually(async () => (await offline(page)).kept.length > 0), 'kept');
     publishNext(site);
     slow = true;

@@ -4,20 +4,11 @@
 // never a mouse: no pointer lock, no drawn pointer, no scroll, zoom or menu.
 'use strict';
 const assert = require('node:assert/strict');
-const {after, before, describe, it} = require('node:test');
+const {describe, it} = require('node:test');
 const h = require('./harness');
 const p = require('./phones');
 
-let server, browser;
-
-before(async () => {
-  server = await h.serve(h.BuildFolder);
-  browser = await h.launch();
-});
-after(async () => {
-  await browser.close();
-  server.close();
-});
+const run = h.session();
 
 // The figure's first column in the field, from its box's left edge in frame pixels.
 const column = box => box ? Math.round((box.left - 1) / 25) : NaN;
@@ -47,7 +38,7 @@ async function turningFigure(page) {
 for (const phone of p.Phones)
   describe(phone.name, () => {
     it('a drag steps columns, a tap turns, a slow drag steps rows, a swipe drops', async () => {
-      const page = await p.openPhone(browser, server.url, phone);
+      const page = await p.openPhone(run.browser, run.server.url, phone);
       const {fingers} = page;
       const {width, height} = phone;
       const {cell} = await fingers.geometry();
@@ -115,7 +106,7 @@ for (const phone of p.Phones)
     });
 
     it('a game is played to its end and the next begun by touch alone', async () => {
-      const page = await p.openPhone(browser, server.url, phone);
+      const page = await p.openPhone(run.browser, run.server.url, phone);
       assert.ok(await p.swipeToTheEnd(page), 'the game ended');
       // A swipe at the end starts nothing; a tap starts one new game.
       const {width, height} = phone;
@@ -136,7 +127,7 @@ for (const phone of p.Phones)
 
 describe('a finger is not a mouse', () => {
   it('makes no mouse event, no click, no menu, and the page neither scrolls nor zooms', async () => {
-    const page = await p.openPhone(browser, server.url, p.Phones[0]);
+    const page = await p.openPhone(run.browser, run.server.url, p.Phones[0]);
     const {fingers} = page;
     await page.evaluate(() => {
       window.seen = [];
@@ -183,7 +174,7 @@ describe('a finger is not a mouse', () => {
   });
 
   it('the mouse and a pen keep their rules on a page that has been touched', async () => {
-    const page = await p.openPhone(browser, server.url, {...p.Phones[4], landscape: false});
+    const page = await p.openPhone(run.browser, run.server.url, {...p.Phones[4], landscape: false});
     await page.fingers.tap(400, 100);
     const {left, top} = await page.fingers.geometry();
     const unit = (await page.fingers.geometry()).cell / 25;
@@ -254,7 +245,7 @@ describe('the fit on a phone', () => {
 
   it('portrait, turned to landscape and back: the largest whole factor that fits, each time', async () => {
     const phone = p.Phones[0];
-    const page = await p.openPhone(browser, server.url, phone);
+    const page = await p.openPhone(run.browser, run.server.url, phone);
     let at = await placed(page);
     fits(at, 3, phone);
     assert.equal(at.factor, 3);
@@ -289,7 +280,7 @@ describe('the fit on a phone', () => {
     {width: 844, height: 390, insets: {left: 47, right: 47, bottom: 21}, factor: 2, landscape: true},
   ];
   it('keeps clear of a notch and rounded corners: the safe-area insets', async () => {
-    const page = await p.openPhone(browser, server.url, p.Phones[0]);
+    const page = await p.openPhone(run.browser, run.server.url, p.Phones[0]);
     for (const {insets, factor, ...viewport} of Insets) {
       await page.fingers.session.send('Emulation.setSafeAreaInsetsOverride', {insets});
       await page.setViewport(p.viewportOf({...viewport, ratio: 3}));
