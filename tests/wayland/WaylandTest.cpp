@@ -558,12 +558,17 @@ class MutterSession : public ::testing::Test {
 protected:
     void SetUp() override {
         Session.SetSocket("wayland-mutter");
+        // Without the zoom in which mutter shows a new window: mutter 43 takes the area that holds
+        // the pointer from the window as drawn at the moment the hold begins and keeps it after
+        // the zoom ends, so a pointer the sweep brings onto the window mid-zoom (a quarter of a
+        // second) is held a few pixels off it, to the right and below.
         Compositor = std::make_unique<TChild>(
             Session.As("dbus-run-session -- sh -c " +
-                       Quoted("mutter --headless --wayland --no-x11 --virtual-monitor 1280x1024 "
-                              "--wayland-display=wayland-mutter >/dev/null 2>" +
-                              Session.Path() + "/mutter.log & exec " KLADUS_SYSTEM_PYTHON " " +
-                              Session.Install(KLADUS_MUTTER_DRIVER))));
+                           Quoted("mutter --headless --wayland --no-x11 --virtual-monitor "
+                                  "1280x1024 --wayland-display=wayland-mutter >/dev/null 2>" +
+                                  Session.Path() + "/mutter.log & exec " KLADUS_SYSTEM_PYTHON " " +
+                                  Session.Install(KLADUS_MUTTER_DRIVER)),
+                       "MUTTER_DEBUG_DISABLE_ANIMATIONS=1"));
         ASSERT_EQ(Compositor->Ask(""), "ready\n") << "mutter did not start";
         Game = std::make_unique<TChild>(Session.As(
             Quoted(Session.Install(KLADUS_PROGRAM_PATH)) + " 2>" + Session.Path() + "/game.trace",
