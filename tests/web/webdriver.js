@@ -54,7 +54,7 @@ function command(port, method, path, body) {
   });
 }
 
-// The WebDriver key values of the keys the tests press (the spec's table of code points).
+// The WebDriver key values of the keys the tests press (the W3C WebDriver table of code points).
 const Keys = {Enter: '\uE007', Escape: '\uE00C', Space: ' ', ArrowLeft: '\uE012', ArrowUp: '\uE013',
               ArrowRight: '\uE014', ArrowDown: '\uE015', F5: '\uE035'};
 const keyValue = key => Keys[key] || (/^Key[A-Z]$/.test(key) ? key.slice(3).toLowerCase() : key);
