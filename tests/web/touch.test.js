@@ -18,6 +18,12 @@ const pointerState = page => page.evaluate(() => ({
   drawn: !document.getElementById('kladus-pointer').hidden,
 }));
 
+// Whether a new figure has come in at the top of the field, once it does.
+const figureEntered = page => h.eventually(async () => {
+  const now = await p.figure(page);
+  return now && now.top < 30;
+});
+
 // A figure a turn changes (any but the square), dropping squares by swipes until one comes.
 async function turningFigure(page) {
   const {width, height} = page.viewport();
@@ -27,10 +33,7 @@ async function turningFigure(page) {
     const before = await p.label(page);
     await page.fingers.swipe(width / 2, height / 4, 3);
     await h.eventually(async () => (await p.label(page)) !== before);
-    await h.eventually(async () => {
-      const now = await p.figure(page);
-      return now && now.top < 30;
-    });
+    await figureEntered(page);
   }
   assert.fail('only squares came');
 }
@@ -94,10 +97,7 @@ for (const phone of p.Phones)
       // A quick swipe down drops it: the score grows and a new figure enters at the top.
       await fingers.swipe(width / 3, 30, 2.5);
       assert.ok(await h.eventually(async () => (await p.score(page)) !== scored), 'dropped');
-      assert.ok(await h.eventually(async () => {
-        const now = await p.figure(page);
-        return now && now.top < 30;
-      }), 'the next figure enters');
+      assert.ok(await figureEntered(page), 'the next figure enters');
 
       // No finger ever reached the mouse's rules: no lock asked, no pointer drawn.
       assert.deepEqual(await pointerState(page), {locked: false, drawn: false});
@@ -115,10 +115,7 @@ for (const phone of p.Phones)
       await page.fingers.tap(width / 2, height / 2);
       assert.ok(await h.eventually(async () => !/GAME OVER/.test(await p.label(page))));
       assert.match(await p.score(page), /\b0\b/);
-      assert.ok(await h.eventually(async () => {
-        const now = await p.figure(page);
-        return now && now.top < 30;
-      }), 'a figure enters');
+      assert.ok(await figureEntered(page), 'a figure enters');
       assert.deepEqual(await pointerState(page), {locked: false, drawn: false});
       assert.deepEqual(page.errors, []);
       await page.close();

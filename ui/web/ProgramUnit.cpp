@@ -107,23 +107,17 @@ EM_JS(void, kladus_listen, (void* Form), {
             tell(1, event);
         },
         active);
-    document.addEventListener(
-        'pointerup',
-        function(event) {
+    // A finger lifted (phase 2) or taken by the browser (3) ends its touch.
+    function ended(phase) {
+        return function(event) {
             if (!fingers[event.pointerId]) return;
             delete fingers[event.pointerId];
             event.preventDefault();
-            tell(2, event);
-        },
-        active);
-    document.addEventListener(
-        'pointercancel',
-        function(event) {
-            if (!fingers[event.pointerId]) return;
-            delete fingers[event.pointerId];
-            tell(3, event);
-        },
-        active);
+            tell(phase, event);
+        };
+    }
+    document.addEventListener('pointerup', ended(2), active);
+    document.addEventListener('pointercancel', ended(3), active);
     [ 'touchstart', 'touchmove', 'touchend' ].forEach(function(kind) {
         document.addEventListener(
             kind,
