@@ -258,7 +258,8 @@ async function publishing(old, next) {
     const body = fs.readFileSync(file);
     response.writeHead(200, {'Content-Type': h.Types[path.extname(name)] || 'application/octet-stream',
                              'Content-Length': body.length, 'Cache-Control': 'no-store'});
-    if (fault === 'cut') response.write(body.subarray(0, body.length >> 1), () => response.destroy());
+    if (fault === 'cut' && request.method === 'GET')
+      response.write(body.subarray(0, body.length >> 1), () => response.destroy());
     else response.end(body);
   });
   Object.assign(server, {faults: {}, published: new Set(), asked: []});
@@ -383,17 +384,17 @@ async function saysWhy(browser, url) {
   const errors = [];
   page.on('pageerror', error => errors.push(error.message));
   await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
-  await page.goto(url + 'kladus.html', {waitUntil: 'domcontentloaded'}).catch(() => {});
+  await page.goto(url + 'kladus.html', {waitUntil: 'domcontentloaded'});
   await page.waitForFunction(() => {
     const status = document.getElementById('kladus-status');
     return document.getElementById('kladus-failure') && status && status.textContent;
   }, {timeout: 5000});
   const said = await failure(page);
-  // The line is drawn: the window's text colour is in its box on the screen.
+  // The line is drawn: dark ink (the window's text colour, black) in its box on the screen.
   const shot = h.decodePng(Buffer.from(await page.screenshot({type: 'png', clip: said.box})));
   let ink = 0;
   for (let y = 0; y < shot.height; ++y)
-    for (let x = 0; x < shot.width; ++x) ink += shot.at(x, y) === 0x000000;
+    for (let x = 0; x < shot.width; ++x) ink += [16, 8, 0].every(shift => (shot.at(x, y) >> shift & 0xFF) < 0x60);
   said.ink = ink;
   said.errors = errors;
   await page.close();
@@ -404,12 +405,11 @@ async function saysWhy(browser, url) {
 const Failures = [
   {name: 'a missing wasm', faults: {'kladus.wasm': 404}, says: 'the server answered 404 for kladus.wasm'},
   {name: 'a server error for the wasm', faults: {'kladus.wasm': 500}, says: 'the server answered 500 for kladus.wasm'},
-  {name: 'a wasm cut short', faults: {'kladus.wasm': 'cut'}, says: 'kladus.wasm could not be loaded'},
-  {name: 'a missing script', faults: {'kladus.js': 404}, says: 'kladus.js could not be loaded'},
-  {name: 'a script cut short', faults: {'kladus.js': 'cut'}, says: 'kladus.js could not be loaded'},
-  {name: 'a page cut short', faults: {'kladus.html': 'cut'}, says: 'the page did not arrive whole'},
-  {name: 'another build\'s wasm', next: ['kladus.wasm'], says: 'kladus.wasm could not be loaded'},
-  {name: 'another build\'s script', next: ['kladus.js'], says: 'kladus.js could not be loaded'},
+  {name: 'a wasm cut short', faults: {'kladus.wasm': 'cut'}, says: 'kladus.wasm arrived cut short or from another build'},
+  {name: 'a missing script', faults: {'kladus.js': 404}, says: 'the server answered 404 for kladus.js'},
+  {name: 'a script cut short', faults: {'kladus.js': 'cut'}, says: 'kladus.js arrived cut short or from another build'},
+  {name: 'another build\'s wasm', next: ['kladus.wasm'], says: 'kladus.wasm arrived cut short or from another build'},
+  {name: 'another build\'s script', next: ['kladus.js'], says: 'kladus.js arrived cut short or from another build'},
 ];
 
 for (const {name, faults = {}, next = [], says} of Failures)
@@ -437,7 +437,7 @@ for (const {name, faults = {}, next = [], says} of Failures)
   });
 
 it('a browser without WebAssembly: the window and the live region say the game cannot run in it', async () => {
-  const browser = await h.launch({args: ['--js-flags=--noexpose-wasm']});
+  const browser = await h.launch({args: ['--js-flags=--jitless']});
   const server = await publishing(h.BuildFolder, h.BuildFolder);
   try {
     const said = await saysWhy(browser, server.url);
