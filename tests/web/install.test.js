@@ -390,12 +390,15 @@ async function saysWhy(browser, url) {
     return document.getElementById('kladus-failure') && status && status.textContent;
   }, {timeout: 5000});
   const said = await failure(page);
-  // The line is drawn: dark ink (the window's text colour, black) in its box on the screen.
-  const shot = h.decodePng(Buffer.from(await page.screenshot({type: 'png', clip: said.box})));
-  let ink = 0;
-  for (let y = 0; y < shot.height; ++y)
-    for (let x = 0; x < shot.width; ++x) ink += [16, 8, 0].every(shift => (shot.at(x, y) >> shift & 0xFF) < 0x60);
-  said.ink = ink;
+  // The line is drawn: dark ink (the window's text colour, black) in its box on the screen, once
+  // the browser has painted it.
+  said.ink = await h.eventually(async () => {
+    const shot = h.decodePng(Buffer.from(await page.screenshot({type: 'png', clip: said.box})));
+    let ink = 0;
+    for (let y = 0; y < shot.height; ++y)
+      for (let x = 0; x < shot.width; ++x) ink += [16, 8, 0].every(shift => (shot.at(x, y) >> shift & 0xFF) < 0x60);
+    return ink > 20 && ink;
+  }, 5);
   said.errors = errors;
   await page.close();
   return said;
@@ -428,7 +431,7 @@ for (const {name, faults = {}, next = [], says} of Failures)
       assert.equal(said.told, line);
       assert.ok(said.inside, 'in the window');
       assert.deepEqual(said.looks, said.window, 'in the window\'s face, size and colours');
-      assert.ok(said.ink > 20, 'drawn');
+      assert.ok(said.ink, 'drawn');
       assert.deepEqual(said.errors, []);
     } finally {
       server.stop();
@@ -447,7 +450,7 @@ it('a browser without WebAssembly: the window and the live region say the game c
     assert.equal(said.told, line);
     assert.ok(said.inside, 'in the window');
     assert.deepEqual(said.looks, said.window);
-    assert.ok(said.ink > 20, 'drawn');
+    assert.ok(said.ink, 'drawn');
   } finally {
     await browser.close();
     server.stop();
