@@ -369,8 +369,7 @@ const failure = page => page.evaluate(() => {
   if (!line || !status || !status.textContent) return null;
   const style = getComputedStyle(line), outer = getComputedStyle(window_);
   const box = line.getBoundingClientRect(), inside = window_.getBoundingClientRect();
-  return {text: line.textContent, told: status.textContent, live: status.getAttribute('aria-live') ||
-          status.getAttribute('role'),
+  return {text: line.textContent, told: status.textContent, live: status.getAttribute('aria-live'),
           inside: box.width > 0 && box.height > 0 && box.left >= inside.left && box.right <= inside.right &&
                   box.top >= inside.top && box.bottom <= inside.bottom,
           box: {x: box.left, y: box.top, width: box.width, height: box.height},
@@ -378,7 +377,7 @@ const failure = page => page.evaluate(() => {
           window: [outer.fontFamily, outer.fontSize, outer.color, outer.backgroundColor]};
 });
 
-// Opens the page and waits at most 5 s for the line; the line, or null.
+// Opens the page and waits at most 5 s for the line: what it says and how it looks.
 async function saysWhy(browser, url) {
   const page = await browser.newPage();
   const errors = [];
@@ -429,6 +428,7 @@ for (const {name, faults = {}, next = [], says} of Failures)
       const line = `Kladus could not start: ${says}. Reload the page to try again.`;
       assert.equal(said.text, line);
       assert.equal(said.told, line);
+      assert.equal(said.live, 'polite');
       assert.ok(said.inside, 'in the window');
       assert.deepEqual(said.looks, said.window, 'in the window\'s face, size and colours');
       assert.ok(said.ink, 'drawn');
@@ -448,6 +448,7 @@ it('a browser without WebAssembly: the window and the live region say the game c
                  'or has turned off.';
     assert.equal(said.text, line);
     assert.equal(said.told, line);
+    assert.equal(said.live, 'polite');
     assert.ok(said.inside, 'in the window');
     assert.deepEqual(said.looks, said.window);
     assert.ok(said.ink, 'drawn');
