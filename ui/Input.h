@@ -24,9 +24,10 @@ struct TTouch {
     double Ms = 0;
 };
 
-// What a finger did, as each system's touch events tell it; the page's listeners send these
-// numbers.
-enum class TFingerPhase { Down = 0, Moved = 1, Lifted = 2, Cancelled = 3 };
+// What a finger did, as each system's touch events tell it: down, moved, lifted, or taken away by
+// the system (a gesture of its own, a lost capture). The page's script sends these numbers
+// (kladusFinger, ui/web/Fingers.js).
+enum class TFingerPhase { Down = 0, Moved = 1, Lifted = 2, Taken = 3 };
 
 // Play by touch: a sideways drag steps the figure a column for each cell the finger travels, a
 // slow downward drag a row for each cell, a quick downward swipe drops it, a tap turns it (and

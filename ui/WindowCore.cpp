@@ -38,7 +38,7 @@ void TWindowCore::FormTouch(TFingerPhase Phase, const TTouch& Finger, double Uni
     case TFingerPhase::Lifted:
         Touch.Ended(*FGame, Finger);
         break;
-    case TFingerPhase::Cancelled:
+    case TFingerPhase::Taken:
         Touch.Cancelled(Finger);
         break;
     }

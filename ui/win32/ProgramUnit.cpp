@@ -323,7 +323,7 @@ LRESULT TKladusForm::OnPointer(UINT Message, WPARAM W, LPARAM L) {
 void TKladusForm::FingerMessage(UINT Message, WPARAM W, LPARAM L) {
     const int id = GET_POINTERID_WPARAM(W);
     if (Message == WM_POINTERCAPTURECHANGED || IS_POINTER_CANCELED_WPARAM(W)) {
-        Core.FormTouch(TFingerPhase::Cancelled, TTouch{id}, 1);
+        Core.FormTouch(TFingerPhase::Taken, TTouch{id}, 1);
         return;
     }
     // The rule's pixels are the desktop's, 1/96 inch, whatever the screen's density and the
