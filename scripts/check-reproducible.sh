@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The same commit gives the same bytes wherever and whenever it is built: builds one system's
+# artefacts a second time, from a copy of this tree in another folder, later, with another umask,
+# time zone and locale, and compares them byte for byte with the first build's; on a difference
+# diffoscope's report says where, and the check fails. Only what is published is built again.
+#   windows  kladus.exe, the zip and the installer, against build/windows (the windows preset)
+#   web      the page's files, against build/web (the web preset)
+#   deb      the binary packages built from build/deb's source package, against the ones
+#            scripts/build-deb.sh built from the tree
+set -euo pipefail
+what=${1:?say windows, web or deb}
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+again=$(mktemp -d "${TMPDIR:-/tmp}/kladus-again.XXXXXX")
+trap 'rm -rf "$again"' EXIT
+tree=$again/kladus
+
+# A clone of this tree's commit, so that the build finds the same date in it, with the working
+# tree's files over it; outside a clone, the files alone.
+copy_tree() {
+  if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
+    git clone -q --shared --no-checkout . "$tree"
+    git ls-files -z --cached --others --exclude-standard |
+      tar --null --files-from=- --ignore-failed-read -cf - | tar -xf - -C "$tree"
+  else
+    mkdir -p "$tree"
+    tar --exclude=./build -cf - . | tar -xf - -C "$tree"
+  fi
+}
+
+# Another umask, a time zone 14 hours from UTC and another locale than the first build's.
+other_conditions() {
+  if [ "$(umask)" = 0022 ]; then umask 0002; else umask 0022; fi
+  export TZ=KLD-14
+  if [ "${LC_ALL:-${LANG:-C}}" = C ]; then export LC_ALL=C.UTF-8; else export LC_ALL=C; fi
+}
+
+built_again() ( # a preset's targets, built in the copy
+  local preset=$1
+  shift
+  copy_tree
+  cd "$tree"
+  other_conditions
+  cmake --preset "$preset" -DKLADUS_TESTS=OFF -DKLADUS_BENCH=OFF >/dev/null
+  cmake --build --preset "$preset" -j "$jobs" "$@" >"$again/build.log" 2>&1 || {
+    tail -n 40 "$again/build.log" >&2
+    exit 1
+  }
+)
+
+first=()
+case "$what" in
+  windows)
+    built_again windows --target kladus_windows_dist
+    first=(build/windows/app/kladus.exe build/windows/dist/*)
+    ;;
+  web)
+    built_again web
+    first=(build/web/kladus*)
+    ;;
+  deb)
+    dsc=$(ls build/deb/kladus_*.dsc)
+    (
+      other_conditions
+      dpkg-source -x "$dsc" "$tree" >/dev/null
+      cd "$tree"
+      dpkg-buildpackage -b -us -uc -j"$jobs" >"$again/build.log" 2>&1 || {
+        tail -n 40 "$again/build.log" >&2
+        exit 1
+      }
+    )
+    first=(build/deb/*.deb)
+    ;;
+  *) echo "check-reproducible: say windows, web or deb, not '$what'" >&2; exit 2 ;;
+esac
+
+# The deb's second build lands beside its tree, the presets' in their build folders.
+second() {
+  case "$what" in
+    deb) echo "$again/${1##*/}" ;;
+    *) echo "$tree/$1" ;;
+  esac
+}
+differ=0
+for a in "${first[@]}"; do
+  [ -f "$a" ] || continue
+  b=$(second "$a")
+  if [ ! -f "$b" ]; then
+    echo "check-reproducible: the second build made no ${a##*/}" >&2
+    differ=1
+  elif ! cmp -s "$a" "$b"; then
+    echo "check-reproducible: ${a##*/} differs between the two builds:" >&2
+    diffoscope --no-progress "$a" "$b" >&2 || true
+    differ=1
+  fi
+done
+[ "$differ" -eq 0 ] || exit 1
+echo "reproducible ($what): ${first[*]##*/}"
