@@ -15,19 +15,6 @@ again=$(mktemp -d "${TMPDIR:-/tmp}/kladus-again.XXXXXX")
 trap 'rm -rf "$again"' EXIT
 tree=$again/kladus
 
-# A clone of this tree's commit, so that the build finds the same date in it, with the working
-# tree's files over it; outside a clone, the files alone.
-copy_tree() {
-  if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
-    git clone -q --shared --no-checkout . "$tree"
-    git ls-files -z --cached --others --exclude-standard |
-      tar --null --files-from=- --ignore-failed-read -cf - | tar -xf - -C "$tree"
-  else
-    mkdir -p "$tree"
-    tar --exclude=./build -cf - . | tar -xf - -C "$tree"
-  fi
-}
-
 # Another umask, a time zone 14 hours from UTC and another locale than the first build's.
 other_conditions() {
   if [ "$(umask)" = 0022 ]; then umask 0002; else umask 0022; fi
@@ -38,9 +25,9 @@ other_conditions() {
 built_again() ( # a preset's targets, built in the copy
   local preset=$1
   shift
-  copy_tree
-  cd "$tree"
   other_conditions
+  bash scripts/copy-tree.sh --clone "$tree"
+  cd "$tree"
   cmake --preset "$preset" -DKLADUS_TESTS=OFF -DKLADUS_BENCH=OFF >/dev/null
   cmake --build --preset "$preset" -j "$jobs" "$@" >"$again/build.log" 2>&1 || {
     tail -n 40 "$again/build.log" >&2
@@ -62,9 +49,8 @@ case "$what" in
     dsc=$(ls build/deb/kladus_*.dsc)
     (
       other_conditions
-      dpkg-source -x "$dsc" "$tree" >/dev/null
-      cd "$tree"
-      dpkg-buildpackage -b -us -uc -j"$jobs" >"$again/build.log" 2>&1 || {
+      { dpkg-source -x "$dsc" "$tree" && cd "$tree" && dpkg-buildpackage -b -us -uc -j"$jobs"; } \
+        >"$again/build.log" 2>&1 || {
         tail -n 40 "$again/build.log" >&2
         exit 1
       }
