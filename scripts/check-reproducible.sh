@@ -5,8 +5,8 @@
 # diffoscope's report says where, and the check fails. Only what is published is built again.
 #   windows  kladus.exe, the zip and the installer, against build/windows (the windows preset)
 #   web      the page's files, against build/web (the web preset)
-#   deb      the binary packages built from build/deb's source package, against the ones
-#            scripts/build-deb.sh built from the tree
+#   deb      the source package, and the binary packages built from it as Debian builds them,
+#            against those scripts/build-deb.sh built from the tree (build/deb)
 set -euo pipefail
 what=${1:?say windows, web or deb}
 cd "$(dirname "$0")/.."
@@ -46,21 +46,24 @@ case "$what" in
     first=(build/web/kladus*)
     ;;
   deb)
-    dsc=$(ls build/deb/kladus_*.dsc)
     (
       other_conditions
-      { dpkg-source -x "$dsc" "$tree" && cd "$tree" && dpkg-buildpackage -b -us -uc -j"$jobs"; } \
-        >"$again/build.log" 2>&1 || {
+      bash scripts/copy-tree.sh "$tree"
+      cd "$tree"
+      {
+        dpkg-buildpackage -S -us -uc && cd .. && rm -rf kladus &&
+          dpkg-source -x kladus_*.dsc kladus && cd kladus && dpkg-buildpackage -b -us -uc -j"$jobs"
+      } >"$again/build.log" 2>&1 || {
         tail -n 40 "$again/build.log" >&2
         exit 1
       }
     )
-    first=(build/deb/*.deb)
+    first=(build/deb/*.dsc build/deb/*.tar.* build/deb/*.deb)
     ;;
   *) echo "check-reproducible: say windows, web or deb, not '$what'" >&2; exit 2 ;;
 esac
 
-# The deb's second build lands beside its tree, the presets' in their build folders.
+# The packages' second build lands beside its tree, the presets' in their build folders.
 second() {
   case "$what" in
     deb) echo "$again/${1##*/}" ;;
@@ -76,7 +79,8 @@ for a in "${first[@]}"; do
     differ=1
   elif ! cmp -s "$a" "$b"; then
     echo "check-reproducible: ${a##*/} differs between the two builds:" >&2
-    diffoscope --no-progress "$a" "$b" >&2 || true
+    # Its first 100 KB: where two builds part, every offset after may differ.
+    diffoscope --no-progress --text - --max-text-report-size 100000 "$a" "$b" >&2 || true
     differ=1
   fi
 done
