@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the built game into a scratch prefix and checks it as a desktop would see it; then
 # builds the Debian source and binary packages with dpkg-buildpackage, holds them to lintian, builds
-# the binary packages again from the source package elsewhere (scripts/check-reproducible.sh) and,
-# as root on CI, runs the package's autopkgtest, installs the package, starts the game from its
-# desktop entry under the end-to-end harness and removes it again, leaving no file behind.
+# them again elsewhere, the binary ones from the source package (scripts/check-reproducible.sh)
+# and, as root on CI, runs the package's autopkgtest, installs the package, starts the game from
+# its desktop entry under the end-to-end harness and removes it again, leaving no file behind.
 set -euo pipefail
 build=${1:-build/release}
 cd "$(dirname "$0")/.."
@@ -49,7 +49,8 @@ dpkg-deb --field "$deb" Package Section Depends
 lintian --pedantic --fail-on error,warning,info,pedantic --info "$changes" \
   2> >(grep -v 'root privileges' >&2)
 echo "lintian --pedantic, source and binary packages: nothing to report"
-# Debian builds from the source package, not from a clone: the same packages come out of it.
+# Debian builds from the source package, not from a clone: the same packages come out of it, and
+# the same source package out of another copy of the tree.
 bash scripts/check-reproducible.sh deb
 
 if [ "$(id -u)" -eq 0 ] && [ "${CI:-}" = true ]; then
