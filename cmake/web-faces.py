@@ -21,7 +21,8 @@ def cut(path, ranges):
     options.desubroutinize = True
     options.name_IDs = ["*"]
     options.layout_features = ["kern"]
-    font = TTFont(path)
+    # The face keeps its file's own modification time, not the build's.
+    font = TTFont(path, recalcTimestamp=False)
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=subset.parse_unicodes(ranges))
     subsetter.subset(font)

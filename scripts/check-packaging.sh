@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the built game into a scratch prefix and checks it as a desktop would see it; then
-# builds the Debian packages with dpkg-buildpackage, holds them to lintian and, as root on CI,
-# installs the package, starts the game from its desktop entry under the end-to-end harness and
-# removes it again, leaving no file behind.
+# builds the Debian source and binary packages with dpkg-buildpackage, holds them to lintian, builds
+# them again elsewhere, the binary ones from the source package (scripts/check-reproducible.sh)
+# and, as root on CI, runs the package's autopkgtest, installs the package, starts the game from
+# its desktop entry under the end-to-end harness and removes it again, leaving no file behind.
 set -euo pipefail
 build=${1:-build/release}
 cd "$(dirname "$0")/.."
@@ -43,11 +44,19 @@ e2e "$prefix/bin/kladus"
 bash scripts/build-deb.sh >/dev/null
 changes=$(ls build/deb/kladus_*.changes)
 deb=$(ls build/deb/kladus_*.deb)
+dsc=$(ls build/deb/kladus_*.dsc)
 dpkg-deb --field "$deb" Package Section Depends
-lintian --fail-on error,warning --info "$changes" 2> >(grep -v 'root privileges' >&2)
-echo "lintian: no error, no warning"
+lintian --pedantic --fail-on error,warning,info,pedantic --info "$changes" \
+  2> >(grep -v 'root privileges' >&2)
+echo "lintian --pedantic, source and binary packages: nothing to report"
+# Debian builds from the source package, not from a clone: the same packages come out of it, and
+# the same source package out of another copy of the tree.
+bash scripts/check-reproducible.sh deb
 
 if [ "$(id -u)" -eq 0 ] && [ "${CI:-}" = true ]; then
+  # The package's own tests (debian/tests), as Debian runs them before the package migrates: on
+  # this machine itself, which it installs the package and the tests' dependencies on.
+  autopkgtest --no-built-binaries "$deb" "$dsc" -- null
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
   dpkg-query --listfiles kladus >"$scratch/files"
   # A desktop's session has /usr/games on its search path; root's shell does not.

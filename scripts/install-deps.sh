@@ -27,6 +27,8 @@ test=(
   # the screen reader that hears it, speaking through espeak-ng into no sound card
   orca speech-dispatcher speech-dispatcher-espeak-ng
   desktop-file-utils appstream appstream-compose lintian file
+  # the package's own tests as Debian runs them, and the report on two builds that differ
+  autopkgtest diffoscope-minimal
   # the Windows build and its tests: the cross compiler, the pictures' converter, GoogleTest's
   # source, Wine, the installer's maker
   g++-mingw-w64-x86-64-posix python3 googletest wine wine64 nsis

@@ -4,7 +4,8 @@
 # once, and its end-to-end tests playing the Windows program too), the same suite built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzz run over the engine, the
 # packaging checks, and the browser build (its engine and drawing tests under Node, the page in
-# Chromium).
+# Chromium). What each build publishes is built a second time elsewhere and compared byte for byte
+# (scripts/check-reproducible.sh).
 #
 # KLADUS_SKIP_CODE_STAGES=1 leaves out the stages that test the code rather than the system it
 # runs on (the house style, the sanitizer build and the fuzz run), for a quicker run of one's own;
@@ -32,6 +33,7 @@ echo "== Windows build, its tests under Wine"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
 ctest --preset windows -j "$jobs" "${retry[@]}"
+bash scripts/check-reproducible.sh windows
 
 echo "== optimised build and tests"
 cmake --preset release -DKLADUS_WINDOWS_BUILD="$PWD/build/windows" >/dev/null
@@ -57,3 +59,4 @@ echo "== browser build and tests"
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 ctest --preset web -j "$jobs" "${retry[@]}"
+bash scripts/check-reproducible.sh web

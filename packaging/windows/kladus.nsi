@@ -6,6 +6,9 @@ Unicode true
 ; A 64-bit installer for the 64-bit program: it needs no 32-bit subsystem (nor, here, a 32-bit Wine).
 Target amd64-unicode
 SetCompressor /SOLID lzma
+; The files install with the time of their installation: stored times would be the build's, and
+; the same commit would make another installer at each build.
+SetDateSave off
 
 !define PRODUCT "Kladus"
 !define PUBLISHER "Kladus developers"
