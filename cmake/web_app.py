@@ -3,7 +3,8 @@
 
     web_app.py app OUT-DIR ICON.xpm
         the manifest (kladus.webmanifest) and its icons: the game's icon picture in whole blocks
-        at 192 and 512 pixels, and a maskable 512 with the picture inside the safe zone
+        at 192 and 512 pixels, a maskable 512 with the picture inside the safe zone, and Safari's
+        home-screen icon of 180 on the window colour
     web_app.py worker OUT.js FILE...
         the service worker that keeps FILE... (named from OUT.js's folder), its cache named by a
         digest of their bytes, so that each build that changes any of them is a new version
@@ -20,10 +21,29 @@ from xpm import blown_up, png, read_xpm
 WINDOW_COLOUR = "#efefef"
 
 MANIFEST = "kladus.webmanifest"
+# The app's name on a home screen or in a launcher, the page's and the manifest's alike.
+APP_NAME = "Kladus"
+# What the page and the manifest say the game is, to a search engine and an app store alike.
+DESCRIPTION = "A falling-block puzzle: steer, turn and drop the figures to fill whole rows."
+APPLE_TOUCH_SIZE = 180
+APPLE_TOUCH_ICON = f"kladus-{APPLE_TOUCH_SIZE}.png"
 
 
 def hex_colour(text):
     return tuple(int(text[i : i + 2], 16) for i in (1, 3, 5))
+
+
+def framed(pixels, factor, size):
+    """The picture blown up by factor, centred on a square of size pixels of the window colour,
+    which also fills the picture's transparent pixels."""
+    back = hex_colour(WINDOW_COLOUR)
+    side = len(pixels) * factor
+    margin = (size - side) // 2
+    rows = [[back] * size for _ in range(margin)]
+    rows += [[back] * margin + [p or back for p in row] + [back] * (size - margin - side)
+             for row in blown_up(pixels, factor)]
+    rows += [[back] * size for _ in range(size - margin - side)]
+    return rows
 
 
 def write(path, data):
@@ -45,24 +65,21 @@ def app(out, icon_xpm):
                       "purpose": "any"})
     # A launcher may cut a maskable icon to any shape that holds the centred circle of 80 % of
     # its side: the picture's corners are inside it at the largest whole factor that keeps the
-    # picture's diagonal within that circle; the window colour fills the rest.
+    # picture's diagonal within that circle.
     size = 512
-    factor = int(0.8 * size / (width * 2 ** 0.5))
-    side = width * factor
-    margin = (size - side) // 2
-    back = hex_colour(WINDOW_COLOUR)
-    picture = blown_up(pixels, factor)
-    rows = [[back] * size for _ in range(margin)]
-    rows += [[back] * margin + row + [back] * (size - margin - side) for row in picture]
-    rows += [[back] * size for _ in range(size - margin - side)]
     name = f"kladus-maskable-{size}.png"
-    write(os.path.join(out, name), png(rows))
+    write(os.path.join(out, name), png(framed(pixels, int(0.8 * size / (width * 2 ** 0.5)), size)))
     icons.append({"src": name, "sizes": f"{size}x{size}", "type": "image/png",
                   "purpose": "maskable"})
+    # Safari's home screen reads no manifest icon but this one, 180 pixels, and shows any
+    # transparency as black: the picture at the largest whole factor that fits, on the window
+    # colour.
+    write(os.path.join(out, APPLE_TOUCH_ICON), png(framed(pixels, APPLE_TOUCH_SIZE // width,
+                                                          APPLE_TOUCH_SIZE)))
     manifest = {
-        "name": "Kladus",
-        "short_name": "Kladus",
-        "description": "A falling-block puzzle",
+        "name": APP_NAME,
+        "short_name": APP_NAME,
+        "description": DESCRIPTION,
         # Relative to the manifest: the site works from any folder of a server.
         "id": "kladus.html",
         "start_url": "kladus.html",

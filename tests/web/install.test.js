@@ -13,6 +13,9 @@ const h = require('./harness');
 const p = require('./phones');
 
 const WindowColour = 0xEFEFEF;
+// The files the build publishes.
+const Published = ['kladus.html', 'kladus.js', 'kladus.wasm', 'kladus-offline.js', 'kladus.webmanifest',
+                   'kladus-192.png', 'kladus-512.png', 'kladus-maskable-512.png', 'kladus-180.png'];
 
 // Each test serves the build in a way of its own, from the session's browser.
 const run = h.session();
@@ -25,6 +28,20 @@ function iconPicture() {
   const colours = {};
   for (const line of rows.slice(1, 1 + count)) colours[line[0]] = parseInt(line.split('#')[1], 16);
   return {width, height, at: (x, y) => colours[rows[1 + count + y][x]]};
+}
+
+// Png is Picture at a whole Factor (at least 2), centred Margin pixels inside the window colour.
+function assertFramed(name, png, picture, factor, margin) {
+  assert.ok(Number.isInteger(factor) && factor > 1);
+  let wrong = 0;
+  for (let y = 0; y < png.height; ++y)
+    for (let x = 0; x < png.width; ++x) {
+      const inside = x >= margin && y >= margin && x < png.width - margin && y < png.height - margin;
+      const want = inside ? picture.at(Math.floor((x - margin) / factor), Math.floor((y - margin) / factor))
+                          : WindowColour;
+      wrong += png.at(x, y) !== want;
+    }
+  assert.equal(wrong, 0, `${name}: pixels unlike the picture's`);
 }
 
 it('the manifest as Chromium reads it, installable by its own check, its icons the picture in whole blocks', async () => {
@@ -74,21 +91,34 @@ it('the manifest as Chromium reads it, installable by its own check, its icons t
         margin = (size - factor * picture.width) / 2;
         assert.ok(Math.hypot(size / 2 - margin, size / 2 - margin) <= 0.4 * size, 'inside the safe zone');
       }
-      assert.ok(Number.isInteger(factor) && factor > 1);
-      let wrong = 0;
-      for (let y = 0; y < size; ++y)
-        for (let x = 0; x < size; ++x) {
-          const inside = x >= margin && y >= margin && x < size - margin && y < size - margin;
-          const want = inside ? picture.at(Math.floor((x - margin) / factor), Math.floor((y - margin) / factor))
-                              : WindowColour;
-          wrong += png.at(x, y) !== want;
-        }
-      assert.equal(wrong, 0, `${icon.src}: pixels unlike the picture's`);
+      assertFramed(icon.src, png, picture, factor, margin);
     }
     await page.close();
   } finally {
     server.close();
   }
+});
+
+it("on an iPhone's home screen: its name, its status bar and its icon of 180 x 180, the picture in whole blocks", async () => {
+  const page = await p.openPhone(run.browser, run.server.url, p.Phones[0]);
+  const head = await page.evaluate(() => {
+    const content = name => (document.querySelector(`meta[name="${name}"]`) || {}).content;
+    const icons = [...document.querySelectorAll('link[rel="apple-touch-icon"]')];
+    return {title: content('apple-mobile-web-app-title'), bar: content('apple-mobile-web-app-status-bar-style'),
+            description: content('description'),
+            icons: icons.map(link => [link.getAttribute('href'), link.getAttribute('sizes')])};
+  });
+  assert.equal(head.title, 'Kladus');
+  // The page's ground shows under the bar, whose text is then white; the window keeps clear.
+  assert.equal(head.bar, 'black-translucent');
+  assert.match(head.description, /falling-block puzzle/);
+  assert.deepEqual(head.icons, [['kladus-180.png', '180x180']]);
+  const png = h.decodePng(fs.readFileSync(path.join(h.BuildFolder, 'kladus-180.png')));
+  assert.equal(png.width, 180);
+  assert.equal(png.height, 180);
+  // Safari shows transparency as black: the picture at 5, 160 pixels, on the window colour.
+  assertFramed('kladus-180.png', png, iconPicture(), 5, 10);
+  await page.close();
 });
 
 // The worker's state in Page: whether it controls the page, and the caches it keeps.
@@ -113,9 +143,7 @@ async function playsATouch(page) {
 it('starts and plays with the server gone, and runs a newly published build at the next start', async () => {
   // The published files as a server holds them: the build's, then a new build's in their place.
   const site = fs.mkdtempSync(path.join(os.tmpdir(), 'kladus-site-'));
-  const published = ['kladus.html', 'kladus.js', 'kladus.wasm', 'kladus-offline.js', 'kladus.webmanifest',
-                     'kladus-192.png', 'kladus-512.png', 'kladus-maskable-512.png'];
-  for (const name of published) fs.copyFileSync(path.join(h.BuildFolder, name), path.join(site, name));
+  for (const name of Published) fs.copyFileSync(path.join(h.BuildFolder, name), path.join(site, name));
   let server = await h.serve(site);
   const port = new URL(server.url).port;
   try {
@@ -125,7 +153,7 @@ it('starts and plays with the server gone, and runs a newly published build at t
       return now.active === 'activated' && now.controlled && now.caches.length === 1 && now.kept.length && now;
     });
     assert.ok(first, 'the worker is active and keeps the page\'s files');
-    assert.deepEqual(first.kept, published.filter(name => name !== 'kladus-offline.js').map(name => server.url + name).sort());
+    assert.deepEqual(first.kept, Published.filter(name => name !== 'kladus-offline.js').map(name => server.url + name).sort());
 
     // The server gone: the next start comes from the cache, and plays.
     server.close();
@@ -133,6 +161,7 @@ it('starts and plays with the server gone, and runs a newly published build at t
     await page.reload();
     await page.waitForFunction(() => /Level: 1/.test(
         document.getElementById('kladus-frame').getAttribute('aria-label') || ''));
+    assert.equal(await h.layoutShift(page), 0, 'the window placed before it was first shown');
     page.fingers = await p.fingersOn(page);
     assert.ok(await playsATouch(page), 'a swipe drops a figure with no server');
     assert.equal(server.asked.length, asked, 'nothing reached the stopped server');
@@ -185,16 +214,14 @@ const builds = page => page.evaluate(() => [
 function makeWorker(site) {
   const before = fs.readFileSync(path.join(site, 'kladus-offline.js'), 'utf8');
   execFileSync('python3', ['-B', path.join(__dirname, '../../cmake/web_app.py'), 'worker',
-                           path.join(site, 'kladus-offline.js'), 'kladus.html', 'kladus.js',
-                           'kladus.wasm', 'kladus.webmanifest', 'kladus-192.png', 'kladus-512.png',
-                           'kladus-maskable-512.png']);
+                           path.join(site, 'kladus-offline.js'),
+                           ...Published.filter(name => name !== 'kladus-offline.js')]);
   assert.notEqual(fs.readFileSync(path.join(site, 'kladus-offline.js'), 'utf8'), before, 'a new version');
 }
 
 it('works from any folder of a server, two copies of it apart', async () => {
   const site = fs.mkdtempSync(path.join(os.tmpdir(), 'kladus-site-'));
-  const names = ['kladus.html', 'kladus.js', 'kladus.wasm', 'kladus-offline.js', 'kladus.webmanifest',
-                 'kladus-192.png', 'kladus-512.png', 'kladus-maskable-512.png'];
+  const names = Published;
   for (const folder of ['games/kladus', 'other'])
     for (const name of names) {
       fs.mkdirSync(path.join(site, folder), {recursive: true});
@@ -209,13 +236,15 @@ it('works from any folder of a server, two copies of it apart', async () => {
     assert.equal(manifest.scope, server.url + 'games/kladus/');
     const second = await p.openPhone(run.browser, server.url, p.Phones[1], {path: 'other/kladus.html'});
     // Each copy's worker keeps its own files; neither deletes the other's.
+    const keptIn = (now, folder) => now.kept.filter(url => url.startsWith(server.url + folder)).length;
+    // Each cache is there as soon as its worker begins to fill it: waited for until it is full.
     const both = await h.eventually(async () => {
       const now = await offline(second);
-      return now.caches.length === 2 && now;
-    });
-    assert.ok(both, 'two caches');
-    for (const folder of ['games/kladus/', 'other/'])
-      assert.equal(both.kept.filter(url => url.startsWith(server.url + folder)).length, names.length - 1);
+      return now.caches.length === 2 && keptIn(now, 'games/kladus/') === names.length - 1 &&
+             keptIn(now, 'other/') === names.length - 1 && now;
+    }) || await offline(second);
+    assert.equal(both.caches.length, 2, 'two caches');
+    for (const folder of ['games/kladus/', 'other/']) assert.equal(keptIn(both, folder), names.length - 1);
     await first.close();
     await second.close();
   } finally {
@@ -226,8 +255,7 @@ it('works from any folder of a server, two copies of it apart', async () => {
 
 it('a server too slow to answer the page: the kept build starts, its script from the cache too', async () => {
   const site = fs.mkdtempSync(path.join(os.tmpdir(), 'kladus-site-'));
-  for (const name of ['kladus.html', 'kladus.js', 'kladus.wasm', 'kladus-offline.js', 'kladus.webmanifest',
-                      'kladus-192.png', 'kladus-512.png', 'kladus-maskable-512.png'])
+  for (const name of Published)
     fs.copyFileSync(path.join(h.BuildFolder, name), path.join(site, name));
   // The build's files, the page held back once Slow is set (a network that connects and then
   // says nothing, as a phone's often does).

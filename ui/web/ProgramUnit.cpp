@@ -201,6 +201,9 @@ EM_JS(void, kladus_place_window, (double Unit, double Left, double Top, int Widt
     var frame = canvas.getContext('2d', {alpha : false});
     frame.fillStyle = getComputedStyle(element).backgroundColor;
     frame.fillRect(0, 0, Width, Height);
+    if (element.style.visibility) return;
+    element.style.visibility = 'visible';
+    if (Module.kladusShown) Module.kladusShown();
 });
 
 // The canvas's place in the page, for pointer positions in its pixels.
@@ -225,6 +228,9 @@ TKladusForm::~TKladusForm() {
 
 void TKladusForm::FormCreate() {
     FGame = std::make_unique<TKladus>(&Surface);
+    // The first game's frame is drawn before the window is placed, and shown again there: placed
+    // first, the window would show the empty image the game starts with, a frame early.
+    FGame->NewGame();
     ViewportChanged();
     SetPointerTarget(WindowSelector);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, false, KeyDown);
@@ -232,7 +238,6 @@ void TKladusForm::FormCreate() {
     emscripten_set_mousedown_callback(WindowSelector, this, false, MouseDown);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, Resized);
     kladus_listen(this);
-    FGame->NewGame();
 }
 
 void TKladusForm::FormDestroy() {
