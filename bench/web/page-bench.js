@@ -56,7 +56,9 @@ const Probe = () => {
   // Captured before the page's own listeners, so the picture is the one before the answer.
   addEventListener('keydown', input, true);
   addEventListener('pointerup', input, true);
-  const watch = now => {
+  // Timed when the frame's callbacks run, not at the frame's start, which may precede the input.
+  const watch = () => {
+    const now = performance.now();
     if (probe.first === null) {
       const seen = sample();
       if (seen && !seen.uniform) probe.first = now;
@@ -107,19 +109,23 @@ async function answers(context, url, rate, kind, count) {
   for (let attempt = 0; ; ++attempt) {
     const page = await open(context, url, rate, {noTimer: true});
     const fingers = kind === 'tap' && await p.fingersOn(page);
-    const answered = async i => {
+    const answered = async (i, key = i % 2 ? 'ArrowRight' : 'ArrowLeft') => {
       const seen = await page.evaluate(() => window.kladusProbe.latencies.length);
-      if (kind === 'key') await page.keyboard.press(i % 2 ? 'ArrowRight' : 'ArrowLeft');
+      if (kind === 'key' || key === 'ArrowDown') await page.keyboard.press(key);
       else await fingers.tap(Phone.width / 2, Phone.height / 2);
       const done = await h.eventually(() => page.evaluate(n => window.kladusProbe.latencies.length > n, seen), 3);
       if (!done) await page.evaluate(() => { window.kladusProbe.since = null; });
       return done;
     };
+    // Clear of the field's top, where a turn may not fit; then timed from the first input on.
+    for (let row = 0; row < 3; ++row) await answered(0, 'ArrowDown');
+    await page.evaluate(() => { window.kladusProbe.latencies = []; });
     // A figure that a quarter turn leaves as it was answers no tap: another game, another figure.
     if (kind === 'tap' && !(await answered(0)) && attempt < 5) {
       await page.close();
       continue;
     }
+    await page.evaluate(() => { window.kladusProbe.latencies = []; });
     for (let i = 0; i < count; ++i) await answered(i);
     const latencies = await page.evaluate(() => window.kladusProbe.latencies);
     await page.close();

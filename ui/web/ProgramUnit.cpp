@@ -201,8 +201,8 @@ EM_JS(void, kladus_place_window, (double Unit, double Left, double Top, int Widt
     var frame = canvas.getContext('2d', {alpha : false});
     frame.fillStyle = getComputedStyle(element).backgroundColor;
     frame.fillRect(0, 0, Width, Height);
-    if (element.style.visibility) return;
-    element.style.visibility = 'visible';
+    if (element.style.display) return;
+    element.style.display = 'block';
     if (Module.kladusShown) Module.kladusShown();
 });
 
