@@ -56,4 +56,4 @@ echo
 # The browser build (build/web): the same scenes under Node, then the page beside a bare page.
 echo "Browser build, under Node and in headless Chromium:"
 node --no-experimental-fetch build/web/bench/kladus_frame_bench.js
-node bench/web/page-bench.js --rounds 21 --keys 200
+node bench/web/page-bench.js --loads 11 --inputs 100

@@ -15,7 +15,7 @@ import re
 import sys
 
 from form import colour, geometry, read_form, text_of
-from web_app import WINDOW_COLOUR
+from web_app import APP_NAME, APPLE_TOUCH_ICON, APPLE_TOUCH_SIZE, DESCRIPTION, WINDOW_COLOUR
 from xpm import png, read_xpm
 
 
@@ -114,6 +114,10 @@ def main():
     page = page.replace("@KLADUS_TITLE@", html.escape(title))
     page = page.replace("@KLADUS_ICON@", icon)
     page = page.replace("@KLADUS_WINDOW_COLOUR@", WINDOW_COLOUR)
+    page = page.replace("@KLADUS_DESCRIPTION@", html.escape(DESCRIPTION))
+    page = page.replace("@KLADUS_APP_NAME@", html.escape(APP_NAME))
+    page = page.replace("@KLADUS_APPLE_TOUCH_ICON@", APPLE_TOUCH_ICON)
+    page = page.replace("@KLADUS_APPLE_TOUCH_SIZE@", f"{APPLE_TOUCH_SIZE}x{APPLE_TOUCH_SIZE}")
     page = page.replace("@KLADUS_CONTROLS@", "\n".join(controls))
     page = page.replace("@KLADUS_SETUP_FORM@", dialog)
     page = page.replace("@KLADUS_WINDOW_WIDTH@", str(frame["WindowWidth"]))

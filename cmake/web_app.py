@@ -3,9 +3,10 @@
 
     web_app.py app OUT-DIR ICON.xpm
         the manifest (kladus.webmanifest) and its icons: the game's icon picture in whole blocks
-        at 192 and 512 pixels, and a maskable 512 with the picture inside the safe zone
-    web_app.py seal PAGE.html
-        the page made to ask for its script and wasm (beside it) by their digests, so that it runs
+        at 192 and 512 pixels, a maskable 512 with the picture inside the safe zone, and Safari's
+        home-screen icon of 180 on the window colour
+    web_app.py seal PAGE.html OUT.html
+        PAGE made to ask for its script and wasm (beside OUT) by their digests, so that it runs
         them only whole and only as this build made them
     web_app.py worker OUT.js FILE...
         the service worker that keeps FILE... (named from OUT.js's folder), its cache named by a
@@ -17,7 +18,6 @@ import base64
 import hashlib
 import json
 import os
-import re
 import sys
 
 from xpm import blown_up, png, read_xpm
@@ -27,10 +27,29 @@ from xpm import blown_up, png, read_xpm
 WINDOW_COLOUR = "#efefef"
 
 MANIFEST = "kladus.webmanifest"
+# The app's name on a home screen or in a launcher, the page's and the manifest's alike.
+APP_NAME = "Kladus"
+# What the page and the manifest say the game is, to a search engine and an app store alike.
+DESCRIPTION = "A falling-block puzzle: steer, turn and drop the figures to fill whole rows."
+APPLE_TOUCH_SIZE = 180
+APPLE_TOUCH_ICON = f"kladus-{APPLE_TOUCH_SIZE}.png"
 
 
 def hex_colour(text):
     return tuple(int(text[i : i + 2], 16) for i in (1, 3, 5))
+
+
+def framed(pixels, factor, size):
+    """The picture blown up by factor, centred on a square of size pixels of the window colour,
+    which also fills the picture's transparent pixels."""
+    back = hex_colour(WINDOW_COLOUR)
+    side = len(pixels) * factor
+    margin = (size - side) // 2
+    rows = [[back] * size for _ in range(margin)]
+    rows += [[back] * margin + [p or back for p in row] + [back] * (size - margin - side)
+             for row in blown_up(pixels, factor)]
+    rows += [[back] * size for _ in range(size - margin - side)]
+    return rows
 
 
 def write(path, data):
@@ -52,24 +71,21 @@ def app(out, icon_xpm):
                       "purpose": "any"})
     # A launcher may cut a maskable icon to any shape that holds the centred circle of 80 % of
     # its side: the picture's corners are inside it at the largest whole factor that keeps the
-    # picture's diagonal within that circle; the window colour fills the rest.
+    # picture's diagonal within that circle.
     size = 512
-    factor = int(0.8 * size / (width * 2 ** 0.5))
-    side = width * factor
-    margin = (size - side) // 2
-    back = hex_colour(WINDOW_COLOUR)
-    picture = blown_up(pixels, factor)
-    rows = [[back] * size for _ in range(margin)]
-    rows += [[back] * margin + row + [back] * (size - margin - side) for row in picture]
-    rows += [[back] * size for _ in range(size - margin - side)]
     name = f"kladus-maskable-{size}.png"
-    write(os.path.join(out, name), png(rows))
+    write(os.path.join(out, name), png(framed(pixels, int(0.8 * size / (width * 2 ** 0.5)), size)))
     icons.append({"src": name, "sizes": f"{size}x{size}", "type": "image/png",
                   "purpose": "maskable"})
+    # Safari's home screen reads no manifest icon but this one, 180 pixels, and shows any
+    # transparency as black: the picture at the largest whole factor that fits, on the window
+    # colour.
+    write(os.path.join(out, APPLE_TOUCH_ICON), png(framed(pixels, APPLE_TOUCH_SIZE // width,
+                                                          APPLE_TOUCH_SIZE)))
     manifest = {
-        "name": "Kladus",
-        "short_name": "Kladus",
-        "description": "A falling-block puzzle",
+        "name": APP_NAME,
+        "short_name": APP_NAME,
+        "description": DESCRIPTION,
         # Relative to the manifest: the site works from any folder of a server.
         "id": "kladus.html",
         "start_url": "kladus.html",
@@ -252,30 +268,26 @@ def worker(out, files):
     write(out, text.encode("utf-8"))
 
 
-def seal(page):
-    folder = os.path.dirname(page)
+def seal(page, out):
+    folder = os.path.dirname(out)
     with open(page, encoding="utf-8") as f:
         text = f.read()
-    # The script's element is emscripten's own.
-    text, found = re.subn(r'(<script\b[^>]*\b)src="kladus\.js"',
-                          r'\1src="@KLADUS_SCRIPT@" integrity="@KLADUS_SCRIPT_INTEGRITY@"', text)
-    if found != 1:
-        sys.exit(f"{page}: {found} script elements of kladus.js, not one")
     for name, mark in ("kladus.js", "SCRIPT"), ("kladus.wasm", "WASM"):
         with open(os.path.join(folder, name), "rb") as f:
             digest = hashlib.sha256(f.read())
         text = text.replace(f"@KLADUS_{mark}@", f"{name}?v={digest.hexdigest()[:VERSION_DIGITS]}")
         text = text.replace(f"@KLADUS_{mark}_INTEGRITY@",
                             "sha256-" + base64.b64encode(digest.digest()).decode("ascii"))
-    with open(page, "w", encoding="utf-8") as f:
-        f.write(text)
+    if "@KLADUS_" in text:
+        sys.exit(f"{page}: a mark left unfilled after the script's and the wasm's")
+    write(out, text.encode("utf-8"))
 
 
 def main():
     if len(sys.argv) == 4 and sys.argv[1] == "app":
         app(sys.argv[2], sys.argv[3])
-    elif len(sys.argv) == 3 and sys.argv[1] == "seal":
-        seal(sys.argv[2])
+    elif len(sys.argv) == 4 and sys.argv[1] == "seal":
+        seal(sys.argv[2], sys.argv[3])
     elif len(sys.argv) > 3 and sys.argv[1] == "worker":
         worker(sys.argv[2], sys.argv[3:])
     else:

@@ -36,6 +36,8 @@ test=(
   # browsers its tests drive: Chromium, Firefox ESR (through WebDriver BiDi) and WebKitGTK's
   # MiniBrowser with its WebDriver (on Debian 13 a transitional name for webkitgtk-webdriver)
   emscripten libstb-dev python3-fonttools chromium firefox-esr webkit2gtk-driver
+  # the Java the page's HTML checker (vnu-jar, from npm) runs on
+  default-jre-headless
   # a real Escape and real pointer motion for the headed browsers under Xvfb
   xdotool
   # a fresh root of another Debian release to run the tests in (scripts/test-in-root.sh)
@@ -76,13 +78,15 @@ if [ ${#missing[@]} -gt 0 ] || ! $build_deps_met; then
   fi
 fi
 
-# The browser tests' driver, puppeteer-core, at the version package-lock.json pins: it drives the
-# system's chromium and downloads no browser of its own.
+# The browser tests' driver, puppeteer-core, and the page's checkers, axe-core and vnu-jar, at the
+# versions package-lock.json pins: the driver drives the system's chromium and downloads no browser
+# of its own, and no package's install script runs (vnu-jar's would fetch a Java where it finds
+# none: the system's is installed above).
 if [ "$need" = test ]; then
   lock=tests/web/package-lock.json
   if [ ! -f tests/web/node_modules/.package-lock.json ] ||
     [ "$lock" -nt tests/web/node_modules/.package-lock.json ]; then
-    echo "Installing the browser tests' driver (npm ci)"
-    npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
+    echo "Installing the browser tests' driver and checkers (npm ci)"
+    npm ci --prefix tests/web --no-audit --no-fund --loglevel=error --ignore-scripts
   fi
 fi

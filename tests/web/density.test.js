@@ -27,6 +27,8 @@ for (const {ratio, width, height, factor} of Cases)
   it(`ratio ${ratio} in ${width} x ${height}: ${factor} x ${factor} screen pixels a frame pixel`,
      {skip: gap({ratio, width})}, async () => {
     const page = await h.openGame(run.browser, run.server.url, {width, height, ratio});
+    // Placed before it was first shown: the window never moved (where the engine measures it).
+    assert.ok([0, null].includes(await h.layoutShift(page)), 'no layout shift');
     const rect = await page.evaluate(() => {
       const r = document.getElementById('kladus-frame').getBoundingClientRect();
       const canvas = document.getElementById('kladus-frame');

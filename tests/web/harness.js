@@ -366,6 +366,24 @@ function count(frame, x0, y0, width, height, colour) {
   return found;
 }
 
+// The page's layout shift so far by Chromium's measure (the Layout Instability API: the shifts the
+// page made that no input caused), or null in an engine that does not measure it.
+async function layoutShift(page) {
+  return page.evaluate(() => new Promise(resolve => {
+    if (!(PerformanceObserver.supportedEntryTypes || []).includes('layout-shift')) return resolve(null);
+    let total = 0;
+    const add = entries => entries.forEach(entry => { if (!entry.hadRecentInput) total += entry.value; });
+    const observer = new PerformanceObserver(list => add(list.getEntries()));
+    observer.observe({type: 'layout-shift', buffered: true});
+    // The shifts of the frames shown so far, those already delivered and those still queued.
+    requestAnimationFrame(() => requestAnimationFrame(() => {
+      add(observer.takeRecords());
+      observer.disconnect();
+      resolve(total);
+    }));
+  }));
+}
+
 // Polls Check (async, returning a truthy value when done) until it holds or Seconds pass.
 async function eventually(check, seconds = 20) {
   const end = Date.now() + seconds * 1000;
@@ -392,4 +410,4 @@ async function playToTheEnd(page) {
 const BuildFolder = process.env.KLADUS_WEB_BUILD || path.join(__dirname, '../../build/web');
 
 module.exports = {Engine, Types, gap, realMouse, errorsOf, requestsOf, CellColours, samePixels, playToTheEnd, serve, launch, session, openGame, frameOf, screenOf, decodePng, coloured, count,
-                  eventually, BuildFolder};
+                  layoutShift, eventually, BuildFolder};

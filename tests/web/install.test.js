@@ -16,6 +16,11 @@ const h = require('./harness');
 const p = require('./phones');
 
 const WindowColour = 0xEFEFEF;
+// The files a build publishes, and those of them its worker keeps.
+const Published = ['kladus.html', 'kladus.js', 'kladus.wasm', 'kladus-offline.js', 'kladus-build.json',
+                   'kladus.webmanifest', 'kladus-192.png', 'kladus-512.png', 'kladus-maskable-512.png',
+                   'kladus-180.png'];
+const Kept = Published.filter(name => !['kladus-offline.js', 'kladus-build.json'].includes(name));
 
 // Each test serves the build in a way of its own, from the session's browser.
 const run = h.session();
@@ -28,6 +33,20 @@ function iconPicture() {
   const colours = {};
   for (const line of rows.slice(1, 1 + count)) colours[line[0]] = parseInt(line.split('#')[1], 16);
   return {width, height, at: (x, y) => colours[rows[1 + count + y][x]]};
+}
+
+// Png is Picture at a whole Factor (at least 2), centred Margin pixels inside the window colour.
+function assertFramed(name, png, picture, factor, margin) {
+  assert.ok(Number.isInteger(factor) && factor > 1);
+  let wrong = 0;
+  for (let y = 0; y < png.height; ++y)
+    for (let x = 0; x < png.width; ++x) {
+      const inside = x >= margin && y >= margin && x < png.width - margin && y < png.height - margin;
+      const want = inside ? picture.at(Math.floor((x - margin) / factor), Math.floor((y - margin) / factor))
+                          : WindowColour;
+      wrong += png.at(x, y) !== want;
+    }
+  assert.equal(wrong, 0, `${name}: pixels unlike the picture's`);
 }
 
 it('the manifest as Chromium reads it, installable by its own check, its icons the picture in whole blocks', async () => {
@@ -77,21 +96,34 @@ it('the manifest as Chromium reads it, installable by its own check, its icons t
         margin = (size - factor * picture.width) / 2;
         assert.ok(Math.hypot(size / 2 - margin, size / 2 - margin) <= 0.4 * size, 'inside the safe zone');
       }
-      assert.ok(Number.isInteger(factor) && factor > 1);
-      let wrong = 0;
-      for (let y = 0; y < size; ++y)
-        for (let x = 0; x < size; ++x) {
-          const inside = x >= margin && y >= margin && x < size - margin && y < size - margin;
-          const want = inside ? picture.at(Math.floor((x - margin) / factor), Math.floor((y - margin) / factor))
-                              : WindowColour;
-          wrong += png.at(x, y) !== want;
-        }
-      assert.equal(wrong, 0, `${icon.src}: pixels unlike the picture's`);
+      assertFramed(icon.src, png, picture, factor, margin);
     }
     await page.close();
   } finally {
     server.close();
   }
+});
+
+it("on an iPhone's home screen: its name, its status bar and its icon of 180 x 180, the picture in whole blocks", async () => {
+  const page = await p.openPhone(run.browser, run.server.url, p.Phones[0]);
+  const head = await page.evaluate(() => {
+    const content = name => (document.querySelector(`meta[name="${name}"]`) || {}).content;
+    const icons = [...document.querySelectorAll('link[rel="apple-touch-icon"]')];
+    return {title: content('apple-mobile-web-app-title'), bar: content('apple-mobile-web-app-status-bar-style'),
+            description: content('description'),
+            icons: icons.map(link => [link.getAttribute('href'), link.getAttribute('sizes')])};
+  });
+  assert.equal(head.title, 'Kladus');
+  // The page's ground shows under the bar, whose text is then white; the window keeps clear.
+  assert.equal(head.bar, 'black-translucent');
+  assert.match(head.description, /falling-block puzzle/);
+  assert.deepEqual(head.icons, [['kladus-180.png', '180x180']]);
+  const png = h.decodePng(fs.readFileSync(path.join(h.BuildFolder, 'kladus-180.png')));
+  assert.equal(png.width, 180);
+  assert.equal(png.height, 180);
+  // Safari shows transparency as black: the picture at 5, 160 pixels, on the window colour.
+  assertFramed('kladus-180.png', png, iconPicture(), 5, 10);
+  await page.close();
 });
 
 // The worker's state in Page: whether it controls the page, and the caches it keeps.
@@ -134,6 +166,7 @@ it('starts and plays with the server gone, and runs a newly published build at t
     await page.reload();
     await page.waitForFunction(() => /Level: 1/.test(
         document.getElementById('kladus-frame').getAttribute('aria-label') || ''));
+    assert.equal(await h.layoutShift(page), 0, 'the window placed before it was first shown');
     page.fingers = await p.fingersOn(page);
     assert.ok(await playsATouch(page), 'a swipe drops a figure with no server');
     assert.equal(server.asked.length, asked, 'nothing reached the stopped server');
@@ -168,10 +201,6 @@ it('starts and plays with the server gone, and runs a newly published build at t
   }
 });
 
-// The files a build publishes, and those of them its worker keeps.
-const Published = ['kladus.html', 'kladus.js', 'kladus.wasm', 'kladus-offline.js', 'kladus-build.json',
-                   'kladus.webmanifest', 'kladus-192.png', 'kladus-512.png', 'kladus-maskable-512.png'];
-const Kept = Published.filter(name => !['kladus-offline.js', 'kladus-build.json'].includes(name));
 
 function copyBuild(folder) {
   fs.mkdirSync(folder, {recursive: true});
@@ -226,13 +255,15 @@ it('works from any folder of a server, two copies of it apart', async () => {
     assert.equal(manifest.scope, server.url + 'games/kladus/');
     const second = await p.openPhone(run.browser, server.url, p.Phones[1], {path: 'other/kladus.html'});
     // Each copy's worker keeps its own files; neither deletes the other's.
+    const keptIn = (now, folder) => now.kept.filter(url => url.startsWith(server.url + folder)).length;
+    // Each cache is there as soon as its worker begins to fill it: waited for until it is full.
     const both = await h.eventually(async () => {
       const now = await offline(second);
-      return now.caches.length === 2 && now;
-    });
-    assert.ok(both, 'two caches');
-    for (const folder of ['games/kladus/', 'other/'])
-      assert.equal(both.kept.filter(url => url.startsWith(server.url + folder)).length, Kept.length);
+      return now.caches.length === 2 && keptIn(now, 'games/kladus/') === Kept.length &&
+             keptIn(now, 'other/') === Kept.length && now;
+    }) || await offline(second);
+    assert.equal(both.caches.length, 2, 'two caches');
+    for (const folder of ['games/kladus/', 'other/']) assert.equal(keptIn(both, folder), Kept.length);
     await first.close();
     await second.close();
   } finally {

@@ -95,7 +95,7 @@ describe('the first frame', () => {
     for (const name of ['kladus.html', 'kladus.js', 'kladus.wasm']) assert.ok(asked.includes(name), name);
     assert.deepEqual(asked.filter(name => !['kladus.html', 'kladus.js', 'kladus.wasm', 'kladus-offline.js', 'kladus-build.json',
                                             'kladus.webmanifest', 'kladus-192.png', 'kladus-512.png',
-                                            'kladus-maskable-512.png'].includes(name)), []);
+                                            'kladus-maskable-512.png', 'kladus-180.png'].includes(name)), []);
     assert.deepEqual((await h.requestsOf(page)).filter(url => !url.startsWith(run.server.url) && !url.startsWith('data:')), []);
   });
 

@@ -42,6 +42,7 @@ for (const phone of p.Phones)
   describe(phone.name, () => {
     it('a drag steps columns, a tap turns, a slow drag steps rows, a swipe drops', async () => {
       const page = await p.openPhone(run.browser, run.server.url, phone);
+      assert.equal(await h.layoutShift(page), 0, 'the window placed before it was first shown');
       const {fingers} = page;
       const {width, height} = phone;
       const {cell} = await fingers.geometry();

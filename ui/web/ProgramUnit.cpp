@@ -90,6 +90,9 @@ TKladusForm::~TKladusForm() {
 }
 
 void TKladusForm::FormCreate() {
+    // The first game's frame is drawn before the window is placed, and shown again there: placed
+    // first, the window would show the empty image the game starts with, a frame early.
+    Core.Start();
     ViewportChanged();
     SetPointerTarget(WindowSelector);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, false, KeyDown);
@@ -97,7 +100,6 @@ void TKladusForm::FormCreate() {
     emscripten_set_mousedown_callback(WindowSelector, this, false, MouseDown);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, Resized);
     kladus_listen(this);
-    Core.Start();
 }
 
 void TKladusForm::FormDestroy() {

@@ -61,6 +61,8 @@ mergeInto(LibraryManager.library, {
         var frame = canvas.getContext('2d', {alpha: false});
         frame.fillStyle = getComputedStyle(element).backgroundColor;
         frame.fillRect(0, 0, Width, Height);
+        // Shown once placed (the page's style keeps it out of the layout until then).
+        element.style.display = 'block';
     },
 
     // The canvas's place in the page, for pointer positions in its pixels.
