@@ -261,7 +261,7 @@ it('a server too slow to answer the page: the kept build starts, its script from
     await page.close();
   } finally {
     for (const answer of held) answer();
-    server.close();
+    h.stop(server);
     fs.rmSync(site, {recursive: true, force: true});
   }
 });
