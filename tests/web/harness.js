@@ -52,7 +52,15 @@ async function serve(Folder, Pages = {}, {wasmType = Types['.wasm'], port = 0, w
                              'Cache-Control': 'no-store'}).end(body);
   });
   await new Promise(resolve => server.listen(port, '127.0.0.1', resolve));
-  return {url: `http://127.0.0.1:${server.address().port}/`, sent, asked, close: () => server.close()};
+  return {url: `http://127.0.0.1:${server.address().port}/`, sent, asked, close: () => stop(server)};
+}
+
+// A stopped server answers no one: its open connections end with it, the browser's idle
+// keep-alive ones included, which Node 18's close leaves open (and answering) where Node 19 and
+// later end them.
+function stop(server) {
+  server.close();
+  server.closeAllConnections();
 }
 
 // Xvfb on a free display: it names the one it took on a pipe, which stays open, as Xvfb may
@@ -409,5 +417,5 @@ async function playToTheEnd(page) {
 
 const BuildFolder = process.env.KLADUS_WEB_BUILD || path.join(__dirname, '../../build/web');
 
-module.exports = {Engine, Types, gap, realMouse, errorsOf, requestsOf, CellColours, samePixels, playToTheEnd, serve, launch, session, openGame, frameOf, screenOf, decodePng, coloured, count,
+module.exports = {Engine, Types, gap, stop, realMouse, errorsOf, requestsOf, CellColours, samePixels, playToTheEnd, serve, launch, session, openGame, frameOf, screenOf, decodePng, coloured, count,
                   layoutShift, eventually, BuildFolder};

@@ -296,11 +296,8 @@ async function publishing(old, next) {
   Object.assign(server, {faults: {}, published: new Set(), asked: []});
   await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
   server.url = `http://127.0.0.1:${server.address().port}/`;
-  // Held answers and the browser's idle connections end with the server (Node 18 keeps them).
-  server.stop = () => {
-    server.close();
-    server.closeAllConnections();
-  };
+  // Held answers end with the server, as its idle connections do.
+  server.stop = () => h.stop(server);
   return server;
 }
 

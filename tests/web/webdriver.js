@@ -28,7 +28,9 @@ function freePort() {
 function command(port, method, path, body) {
   return new Promise((resolve, reject) => {
     const data = body === undefined ? '' : JSON.stringify(body);
-    const request = http.request({host: '127.0.0.1', port, method, path,
+    // A connection of its own for each command, on every Node: from Node 19 on the global agent
+    // keeps connections alive, and a command sent on one the driver is just dropping fails.
+    const request = http.request({host: '127.0.0.1', port, method, path, agent: false,
                                   headers: {'Content-Type': 'application/json',
                                             'Content-Length': Buffer.byteLength(data)}},
                                  response => {
