@@ -15,7 +15,7 @@ constexpr std::size_t MaxStamps = 16;
 
 // A call of msvcrt's memcpy costs Wine about 9 ns, more than copying a cell's row of 26 pixels:
 // short rows are copied here.
-void CopyRow(std::uint32_t* To, const std::uint32_t* From, int Count) {
+inline void CopyRow(std::uint32_t* To, const std::uint32_t* From, int Count) {
     if (Count > 64) {
         std::memcpy(To, From, sizeof(std::uint32_t) * Count);
         return;
@@ -27,7 +27,7 @@ void CopyRow(std::uint32_t* To, const std::uint32_t* From, int Count) {
 
 // The part of Length places from At on that lies in 0 to Limit; wide enough for any int At and
 // Length.
-std::pair<int, int> Clip(long long At, long long Length, int Limit) {
+inline std::pair<int, int> Clip(long long At, long long Length, int Limit) {
     return {static_cast<int>(std::clamp<long long>(At, 0, Limit)),
             static_cast<int>(std::clamp<long long>(At + Length, 0, Limit))};
 }
@@ -71,12 +71,12 @@ private:
         const TPiece* Piece;
     };
     // A visible part as the rows of a band take it: where its pixels start in the band's first
-    // row, and for each row whether it repeats the one above.
+    // row, and for each row how many rows from it on repeat the one above.
     struct TRun {
         int X1, X2;
         const std::uint32_t* From; // none for a fill
         int Stride;
-        const std::uint8_t* LikeAbove;
+        const int* Repeats;
         std::uint32_t Pixel;
     };
     int SpansOf(int ActiveCount);
@@ -136,30 +136,34 @@ void TBatch::DrawRows(int Y1, int Y2, int Count) {
         run.From = source.FPixels + static_cast<size_t>(sourceY) * source.FWidth +
                    (run.X1 - piece.X1 + piece.SourceX);
         run.Stride = source.FWidth;
-        run.LikeAbove = source.LikeAbove() + sourceY;
+        run.Repeats = source.Repeats() + sourceY;
     }
-    const int width = Target_->FWidth;
-    std::uint32_t* row = Target_->FPixels + static_cast<size_t>(Y1) * width;
-    for (int k = 0; k < Y2 - Y1; ++k, row += width) {
-        for (int i = 0; i < Count;) {
+    const int width = Target_->FWidth, rows = Y2 - Y1;
+    std::uint32_t* first = Target_->FPixels + static_cast<size_t>(Y1) * width;
+    for (int k = 0; k < rows;) {
+        std::uint32_t* row = first + static_cast<size_t>(k) * width;
+        for (int i = 0; i < Count; ++i) {
             const TRun& run = Runs[i];
-            // Side by side parts that repeat the row above: one copy from there.
-            if (k > 0 && (!run.LikeAbove || run.LikeAbove[k])) {
-                int end = i + 1;
-                while (end < Count && Runs[end].X1 == Runs[end - 1].X2 &&
-                       (!Runs[end].LikeAbove || Runs[end].LikeAbove[k]))
-                    ++end;
-                CopyRow(row + run.X1, row - width + run.X1, Runs[end - 1].X2 - run.X1);
-                i = end;
-                continue;
-            }
             if (run.From)
                 CopyRow(row + run.X1, run.From + static_cast<size_t>(k) * run.Stride,
                         run.X2 - run.X1);
             else
                 std::fill(row + run.X1, row + run.X2, run.Pixel);
-            ++i;
         }
+        // The rows after it that repeat the one above in every piece: copies of it, each stretch
+        // of side by side parts at once.
+        int same = rows - k - 1;
+        for (int i = 0; i < Count && same > 0; ++i)
+            if (Runs[i].Repeats) same = std::min(same, Runs[i].Repeats[k + 1]);
+        for (int i = 0; i < Count && same > 0;) {
+            int end = i + 1;
+            while (end < Count && Runs[end].X1 == Runs[end - 1].X2) ++end;
+            const int x1 = Runs[i].X1, columns = Runs[end - 1].X2 - x1;
+            for (int r = 1; r <= same; ++r)
+                CopyRow(row + static_cast<size_t>(r) * width + x1, row + x1, columns);
+            i = end;
+        }
+        k += 1 + same;
     }
 }
 
@@ -167,7 +171,7 @@ void TBatch::Flush() noexcept {
     if (!Count) return;
     const int count = Count;
     Count = 0;
-    Target_->FLikeAboveKnown = false;
+    Target_->FRepeatsKnown = false;
 
     // The pieces by their top rows, in order where they share one: a frame queues them almost
     // so already.
@@ -215,8 +219,8 @@ void TStamp::Keep(const std::uint32_t* Picture, int Stride, int Width, int Heigh
 }
 
 TRaster::TRaster(int Width, int Height)
-    : FMemory(static_cast<size_t>(std::max(Width, 0)) * std::max(Height, 0)), FWidth(std::max(Width, 0)),
-      FHeight(std::max(Height, 0)), FPixels(FMemory.data()) {}
+    : FMemory(static_cast<size_t>(std::max(Width, 0)) * std::max(Height, 0)),
+      FWidth(std::max(Width, 0)), FHeight(std::max(Height, 0)), FPixels(FMemory.data()) {}
 
 TRaster::TRaster(int Width, int Height, std::uint32_t* Pixels)
     : FWidth(Pixels ? std::max(Width, 0) : 0), FHeight(Pixels ? std::max(Height, 0) : 0),
@@ -231,17 +235,17 @@ std::uint32_t* TRaster::Settled() const noexcept {
     return FPixels;
 }
 
-const std::uint8_t* TRaster::LikeAbove() const {
-    if (!FLikeAboveKnown) {
-        FLikeAbove.assign(FHeight, 0);
+const int* TRaster::Repeats() const {
+    if (!FRepeatsKnown) {
+        FRepeats.assign(static_cast<size_t>(FHeight) + 1, 0);
         const size_t bytes = static_cast<size_t>(FWidth) * sizeof(std::uint32_t);
-        for (int y = 1; y < FHeight; ++y) {
+        for (int y = FHeight - 1; y > 0; --y) {
             const std::uint32_t* row = FPixels + static_cast<size_t>(y) * FWidth;
-            FLikeAbove[y] = std::memcmp(row, row - FWidth, bytes) == 0;
+            if (std::memcmp(row, row - FWidth, bytes) == 0) FRepeats[y] = 1 + FRepeats[y + 1];
         }
-        FLikeAboveKnown = true;
+        FRepeatsKnown = true;
     }
-    return FLikeAbove.data();
+    return FRepeats.data();
 }
 
 void TRaster::Fill(int X1, int Y1, int X2, int Y2, std::uint32_t Pixel) {
@@ -256,7 +260,7 @@ void TRaster::Fill(int X1, int Y1, int X2, int Y2, std::uint32_t Pixel) {
 void TRaster::Put(int X, int Y, std::uint32_t Pixel) noexcept {
     if (X < 0 || Y < 0 || X >= FWidth || Y >= FHeight) return;
     Settled()[static_cast<size_t>(Y) * FWidth + X] = Pixel;
-    FLikeAboveKnown = false;
+    FRepeatsKnown = false;
 }
 
 void TRaster::Draw(int X, int Y, const TRaster& Source) {
@@ -271,7 +275,7 @@ void TRaster::Draw(int X, int Y, const TRaster& Source) {
     // Whole rows onto whole rows as one block; an image onto itself as it is now.
     const std::uint32_t* from = Source.Settled() + static_cast<size_t>(y1 - Y) * Source.FWidth;
     std::uint32_t* to = FPixels + static_cast<size_t>(y1) * FWidth;
-    FLikeAboveKnown = false;
+    FRepeatsKnown = false;
     const int rows = y2 - y1;
     if (&Source != this) {
         std::memcpy(to, from, sizeof *to * columns * static_cast<size_t>(rows));
@@ -296,16 +300,15 @@ const TStamp& TRaster::StampOf(const TFont& Font, const TBrush& Brush, const std
     // A counter's new value takes the place of the text least lately written.
     TKept made{Font, Brush, Text, FirstDrawing(Font, Brush, Text), FUses};
     if (FStamps.size() < MaxStamps) return FStamps.emplace_back(std::move(made)).Stamp;
-    TKept& oldest = *std::min_element(FStamps.begin(), FStamps.end(), [](auto& A, auto& B) {
-        return A.Used < B.Used;
-    });
+    TKept& oldest = *std::min_element(FStamps.begin(), FStamps.end(),
+                                      [](auto& A, auto& B) { return A.Used < B.Used; });
     return (oldest = std::move(made)).Stamp;
 }
 
 void TRaster::Write(int X, int Y, const TFont& Font, const TBrush& Brush, const std::string& Text) {
     const TStamp& stamp = StampOf(Font, Brush, Text);
     std::uint32_t* pixels = Settled();
-    FLikeAboveKnown = false;
+    FRepeatsKnown = false;
     for (const TStamp::TRun& run : stamp.Runs) {
         const long long y = static_cast<long long>(Y) + run.Row;
         if (y < 0 || y >= FHeight) continue;

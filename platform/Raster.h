@@ -64,7 +64,7 @@ private:
     // Copies and fills wait in one batch (Raster.cpp), which writes them into FPixels.
     friend class TBatch;
     const TStamp& StampOf(const TFont& Font, const TBrush& Brush, const std::string& Text);
-    const std::uint8_t* LikeAbove() const;
+    const int* Repeats() const;
 
     std::vector<std::uint32_t> FMemory;
     int FWidth, FHeight;
@@ -73,8 +73,8 @@ private:
     // than the rest of the frame.
     std::vector<TKept> FStamps;
     unsigned long FUses = 0;
-    // For each row, whether it equals the row above, for the batch of copies; made when first
-    // asked for after a change.
-    mutable std::vector<std::uint8_t> FLikeAbove;
-    mutable bool FLikeAboveKnown = false;
+    // For each row, how many rows from it on each equal the row above, for the batch of copies;
+    // made when first asked for after a change.
+    mutable std::vector<int> FRepeats;
+    mutable bool FRepeatsKnown = false;
 };
