@@ -1,30 +1,25 @@
 #pragma once
 
-#include "Graphics.h"
+#include "Raster.h"
 
 #include <QImage>
-#include <vector>
+#include <cstdint>
 
-// On Qt a canvas draws into an image of 32-bit pixels, so that copies between images are plain
-// memory moves.
+// On Qt the raster's pixels are an image's of Format_RGB32, 0xFFRRGGBB, shown as they are.
 struct TCanvas::TDevice {
     TDevice(int Width, int Height);
 
-    // A text as drawn once with a font and brush, stamped wherever a frame writes it again: its
-    // pixels, transparent where neither ink nor box is, with a margin for glyphs that reach
-    // outside their cell.
-    struct TStamp {
-        TFont Font;
-        TBrush Brush;
-        std::string Text;
-        QImage Picture;
-    };
-
+    TRaster Raster;
+    // Over the raster's memory, at 96 dots per inch.
     QImage Image;
-    // A frame writes the same few texts again and again; shaping them each time would cost more
-    // than the rest of the frame.
-    std::vector<TStamp> Stamps;
 };
+
+constexpr std::uint32_t PixelOf(TColor Color) {
+    return 0xFF000000u | Color;
+}
+constexpr TColor ColorOf(std::uint32_t Pixel) {
+    return Pixel & 0xFFFFFF;
+}
 
 // The pixels of Bitmap, for a window that shows them.
 const QImage& ImageOf(const TBitmap& Bitmap);

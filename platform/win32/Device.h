@@ -1,67 +1,41 @@
 #pragma once
 
 #include "Gdi.h"
-#include "Graphics.h"
+#include "Raster.h"
 
 #include <cstdint>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
 
-// On Windows a canvas draws through a device context: a bitmap's is a memory context holding a
-// DIB section of 32 bits a pixel, a pixel a word, so that the layer can copy pixels itself. Only
-// the 16 standard colours are drawn into it, text without antialiasing. Copies between these
-// images, and texts drawn again, are memory moves: each GDI call costs Wine about 0.6 us, and a
-// frame would make some 230 of them.
+// On Windows the raster's pixels are a DIB section's of 32 bits, 0x00RRGGBB, held by a memory
+// context: the raster writes them itself, since each GDI call costs Wine about 0.6 us and a frame
+// would make some 230 of them; GDI draws only each new text and copies the frame to a window.
 struct TCanvas::TDevice {
-    // A memory context with a new image of Width x Height.
     TDevice(int Width, int Height);
     ~TDevice();
-    TDevice(const TDevice&) = delete;
-    TDevice& operator=(const TDevice&) = delete;
-
-    HPEN PenOf(TColor Color);
-    HBRUSH BrushOf(TColor Color);
-    HFONT FontOf(const TFont& Font);
-
-    // A text as TextOut drew it once with a font and brush at one place, stamped there while a
-    // frame writes it again: the pixels it wrote, in runs along rows, offsets from the place.
-    // Glyphs alone for a clear brush, the box as well for a solid one.
-    struct TStamp {
-        struct TRun {
-            int Column, Row, Length;
-            size_t First; // into Pixels
-        };
-        TFont Font;
-        TBrush Brush;
-        int X, Y;
-        std::string Text;
-        std::vector<TRun> Runs;
-        std::vector<std::uint32_t> Pixels;
-    };
 
     HDC Dc;
-    HBITMAP Image = nullptr;
-    int Width, Height;
-    // The image's pixels, 0x00RRGGBB, top row first; none if GDI could not make the image.
-    std::uint32_t* Bits = nullptr;
-    // Whether GDI may still hold drawing into the image in its batch.
-    bool Batched = false;
-    // A frame writes the same few texts again and again, each at its own place.
-    std::vector<TStamp> Stamps;
-    // Where a new text is drawn a second time over a known ground, to see which pixels it writes.
-    std::unique_ptr<TDevice> Scratch;
+    HBITMAP Image; // none if GDI could not make it: then the raster has no pixels
+    TRaster Raster;
 
 private:
     HGDIOBJ FormerImage = nullptr;
-    // Pens, brushes and fonts, made once each: a frame asks for the same few hundreds of times.
-    std::vector<std::pair<TColor, HPEN>> Pens;
-    std::vector<std::pair<TColor, HBRUSH>> Brushes;
-    std::vector<std::pair<TFont, HFONT>> Fonts;
 };
+
+// The pixel GDI writes for a standard colour in an image of 32 bits.
+constexpr std::uint32_t PixelOf(TColor Color) {
+    return Color & 0xFFFFFF;
+}
+// The fourth byte is GDI's: WHITENESS sets it too.
+constexpr TColor ColorOf(std::uint32_t Pixel) {
+    return Pixel & 0xFFFFFF;
+}
 
 // The colour a window sees for a standard colour: COLORREF is 0x00BBGGRR.
 constexpr COLORREF ColorRefOf(TColor Color) {
     return RGB((Color >> 16) & 0xFF, (Color >> 8) & 0xFF, Color & 0xFF);
 }
+
+// The memory context that holds Bitmap's image, everything drawn into it, for copies onto a window.
+HDC DcOf(const TBitmap& Bitmap);
+
+// The font GDI draws a TFont in, made once for the program.
+HFONT FontOf(const TFont& Font);

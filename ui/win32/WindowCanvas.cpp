@@ -16,7 +16,7 @@ void TWindowCanvas::Draw(int X, int Y, const TBitmap& Graphic) {
 }
 
 void TWindowCanvas::CopyTo(HDC Dc, int X, int Y, const TBitmap& Graphic) const {
-    HDC source = Graphic.Canvas().Device()->Dc;
+    HDC source = DcOf(Graphic);
     if (FFactor == 1) {
         BitBlt(Dc, X, Y, Graphic.Width(), Graphic.Height(), source, 0, 0, SRCCOPY);
         return;

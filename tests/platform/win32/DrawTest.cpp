@@ -51,6 +51,16 @@ void Pattern(TBitmap& Bitmap, int Seed) {
             if ((x + y) % 3) Bitmap.Canvas().SetPixel(x, y, PatternAt(x, y, Seed));
 }
 
+// Every byte of two images' pixels, the fourth too.
+void ExpectSameBytes(const TBitmap& Drawn, const TBitmap& ByGdi) {
+    GdiFlush();
+    const std::uint32_t* drawn = Drawn.Canvas().Device()->Raster.Settled();
+    const std::uint32_t* byGdi = ByGdi.Canvas().Device()->Raster.Settled();
+    for (int y = 0; y < Drawn.Height(); ++y)
+        for (int x = 0; x < Drawn.Width(); ++x)
+            EXPECT_EQ(drawn[y * Drawn.Width() + x], byGdi[y * Drawn.Width() + x]) << x << "," << y;
+}
+
 class Copy : public ::testing::TestWithParam<TCopyCase> {};
 
 TEST_P(Copy, IsWhatBitBltGives) {
@@ -61,21 +71,97 @@ TEST_P(Copy, IsWhatBitBltGives) {
     Pattern(blitted, 7);
 
     drawn.Canvas().Draw(copy.X, copy.Y, image);
-    BitBlt(blitted.Canvas().Device()->Dc, copy.X, copy.Y, copy.Width, copy.Height,
-           image.Canvas().Device()->Dc, 0, 0, SRCCOPY);
-    GdiFlush();
-    for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 16; ++x)
-            EXPECT_EQ(drawn.Canvas().Device()->Bits[y * 16 + x],
-                      blitted.Canvas().Device()->Bits[y * 16 + x])
-                << x << "," << y;
+    BitBlt(DcOf(blitted), copy.X, copy.Y, copy.Width, copy.Height, DcOf(image), 0, 0, SRCCOPY);
+    ExpectSameBytes(drawn, blitted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Canvas, Copy, ::testing::ValuesIn(Copies),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// Drawing by GDI and copies by memory take turns in a frame: each sees what the other did.
-TEST(Canvas, CopiesAndGdiDrawingKeepTheirOrder) {
+// The layer's rectangles, white fills and pixels are its own too; GDI's Rectangle, PatBlt and
+// SetPixel are their measure, byte for byte.
+struct TShapeCase {
+    const char* Name;
+    int X1, Y1, X2, Y2;
+    TBrushStyle Style;
+};
+
+const TShapeCase Shapes[] = {
+    {"Inside", 3, 2, 9, 7, bsSolid},
+    {"ClearBrush", 3, 2, 9, 7, bsClear},
+    {"ACell", 0, 0, 12, 12, bsSolid},
+    {"TwoWide", 5, 1, 7, 10, bsSolid},
+    {"ThreeHigh", 1, 4, 14, 7, bsSolid},
+    {"OverTheTopLeftCorner", -3, -2, 4, 5, bsSolid},
+    {"OverTheBottomRightCorner", 12, 9, 20, 15, bsSolid},
+    {"CoveringItAll", -1, -1, 17, 13, bsClear},
+    {"FarOutside", -100, -100, -90, -90, bsSolid},
+};
+
+void PrintTo(const TShapeCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class Shape : public ::testing::TestWithParam<TShapeCase> {};
+
+TEST_P(Shape, IsWhatGdiDraws) {
+    const TShapeCase& shape = GetParam();
+    TBitmap drawn(16, 12), byGdi(16, 12);
+    Pattern(drawn, 3);
+    Pattern(byGdi, 3);
+    TCanvas& canvas = drawn.Canvas();
+    canvas.Pen.Color = clNavy;
+    canvas.Brush = {clLime, shape.Style};
+    canvas.Rectangle(shape.X1, shape.Y1, shape.X2, shape.Y2);
+    canvas.PatBltWhiteness(shape.X1 + 2, shape.Y1 + 1, shape.X2 - shape.X1, 3);
+    canvas.SetPixel(shape.X1 + 1, shape.Y2 - 2, clMaroon);
+
+    HDC dc = DcOf(byGdi);
+    HPEN pen = CreatePen(PS_SOLID, 1, ColorRefOf(clNavy));
+    HBRUSH brush = CreateSolidBrush(ColorRefOf(clLime));
+    HGDIOBJ formerPen = SelectObject(dc, pen);
+    HGDIOBJ formerBrush =
+        SelectObject(dc, shape.Style == bsSolid ? brush : GetStockObject(NULL_BRUSH));
+    ::Rectangle(dc, shape.X1, shape.Y1, shape.X2, shape.Y2);
+    PatBlt(dc, shape.X1 + 2, shape.Y1 + 1, shape.X2 - shape.X1, 3, WHITENESS);
+    ::SetPixel(dc, shape.X1 + 1, shape.Y2 - 2, ColorRefOf(clMaroon));
+    SelectObject(dc, formerPen);
+    SelectObject(dc, formerBrush);
+    DeleteObject(pen);
+    DeleteObject(brush);
+    ExpectSameBytes(drawn, byGdi);
+}
+
+INSTANTIATE_TEST_SUITE_P(Canvas, Shape, ::testing::ValuesIn(Shapes),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Texts are GDI's own, drawn once and kept: a text written again is what TextOut writes there.
+TEST(Canvas, TextIsWhatTextOutDraws) {
+    for (TBrushStyle style : {bsClear, bsSolid}) {
+        TBitmap drawn(200, 40), byGdi(200, 40);
+        Pattern(drawn, 5);
+        Pattern(byGdi, 5);
+        const TFont font{"Tahoma", 12, clRed, fsBold};
+        TCanvas& canvas = drawn.Canvas();
+        canvas.Font = font;
+        canvas.Brush = {clYellow, style};
+        canvas.TextOut(30, 20, "Lines: 12");
+        canvas.TextOut(-4, 3, "Lines: 12");
+
+        HDC dc = DcOf(byGdi);
+        HGDIOBJ former = SelectObject(dc, FontOf(font));
+        SetTextColor(dc, ColorRefOf(clRed));
+        SetBkColor(dc, ColorRefOf(clYellow));
+        SetBkMode(dc, style == bsSolid ? OPAQUE : TRANSPARENT);
+        TextOutW(dc, 30, 20, L"Lines: 12", 9);
+        TextOutW(dc, -4, 3, L"Lines: 12", 9);
+        SelectObject(dc, former);
+        ExpectSameBytes(drawn, byGdi);
+    }
+}
+
+// Fills, pixels and copies take turns in a frame: each sees what the others did.
+TEST(Canvas, CopiesFillsAndPixelsKeepTheirOrder) {
     TBitmap cell(4, 4), frame(8, 8);
     cell.Canvas().Pen.Color = clBlue;
     cell.Canvas().Brush = {clBlue, bsSolid};

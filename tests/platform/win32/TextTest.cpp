@@ -34,12 +34,14 @@ TEST_P(Face, IsAskedForByItsNameSizeAndWeight) {
     TCanvas& canvas = bitmap.Canvas();
     canvas.Font = face.Font;
     canvas.TextOut(0, 0, "Kladus");
-    HDC dc = canvas.Device()->Dc;
+    HDC dc = DcOf(bitmap);
+    const HFONT font = FontOf(face.Font);
+    SelectObject(dc, font);
 
     const int weight = face.Font.Style == fsBold ? FW_BOLD : FW_NORMAL;
 
     LOGFONTW asked{};
-    ASSERT_TRUE(GetObjectW(GetCurrentObject(dc, OBJ_FONT), sizeof(asked), &asked));
+    ASSERT_TRUE(GetObjectW(font, sizeof(asked), &asked));
     EXPECT_EQ(Narrow(asked.lfFaceName), face.Font.Name);
     EXPECT_EQ(asked.lfHeight, -face.PixelsHigh) << "an em of the size in pixels";
     EXPECT_EQ(asked.lfWeight, weight);
