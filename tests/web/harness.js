@@ -270,11 +270,25 @@ async function requestsOf(page) {
       performance.getEntriesByType('resource').map(entry => entry.name)));
 }
 
-// The frame as the canvas holds it: 376 x 501 pixels as 0xRRGGBB.
+// The frame as the canvas holds it: 376 x 501 pixels as 0xRRGGBB. On a desktop the canvas's
+// pixels are the frame's; on a phone or a tablet the screen's device pixels, a block of them a
+// frame pixel, each read at its block's middle (copied to a canvas of frame pixels with no
+// smoothing, which samples there, as reading the whole canvas takes a loaded machine seconds).
 async function frameOf(page) {
   // As base64 text: an array of 750,000 numbers takes a WebDriver BiDi driver seconds to carry.
   const rgba = Buffer.from(await page.evaluate(() => {
-    const canvas = document.getElementById('kladus-frame');
+    let canvas = document.getElementById('kladus-frame');
+    const style = document.getElementById('kladus-window').style;
+    const blocks = parseFloat(style.getPropertyValue('--u')) / parseFloat(style.getPropertyValue('--pixel')) || 1;
+    if (blocks !== 1) {
+      const frame = document.createElement('canvas');
+      frame.width = 376;
+      frame.height = 501;
+      const context = frame.getContext('2d');
+      context.imageSmoothingEnabled = false;
+      context.drawImage(canvas, 0, 0, 376 * blocks, 501 * blocks, 0, 0, 376, 501);
+      canvas = frame;
+    }
     const data = canvas.getContext('2d').getImageData(0, 0, 376, 501).data;
     let text = '';
     for (let i = 0; i < data.length; i += 0x8000)

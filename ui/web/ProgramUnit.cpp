@@ -144,6 +144,11 @@ EM_JS(void, kladus_listen, (void* Form), {
     if (window.visualViewport) window.visualViewport.addEventListener('resize', changed);
     window.addEventListener('orientationchange', changed);
     if (window.screen && screen.orientation) screen.orientation.addEventListener('change', changed);
+    // A mouse plugged into a tablet, or taken away, makes it a desktop or a tablet again.
+    if (window.matchMedia) {
+        var coarse = matchMedia('(pointer: coarse)');
+        if (coarse.addEventListener) coarse.addEventListener('change', changed);
+    }
     // And the safe area, whose insets may change with no resize at all.
     var safe = document.getElementById('kladus-safe-area');
     if (safe && window.ResizeObserver) new ResizeObserver(changed).observe(safe);
@@ -184,24 +189,32 @@ EM_JS(double, kladus_viewport_rect, (int Side), {
     return [ left, top, Math.max(0, right - left), Math.max(0, bottom - top) ][Side];
 });
 
-// Places the window, each frame pixel Unit CSS pixels, its canvas Width x Height pixels: the
-// frame at its top-left and the window colour in the rest. The canvas is filled every time, not
-// only when its size changes: the page's own canvas already has the usual size, and an engine's
-// fresh canvas is black in some and clear in others.
-EM_JS(void, kladus_place_window, (double Unit, double Left, double Top, int Width, int Height), {
-    var element = document.getElementById('kladus-window');
-    element.style.setProperty('--u', Unit + 'px');
-    element.style.left = Left + 'px';
-    element.style.top = Top + 'px';
-    element.style.setProperty('--width', Width);
-    element.style.setProperty('--height', Height);
-    var canvas = document.getElementById('kladus-frame');
-    if (canvas.width != Width) canvas.width = Width;
-    if (canvas.height != Height) canvas.height = Height;
-    var frame = canvas.getContext('2d', {alpha : false});
-    frame.fillStyle = getComputedStyle(element).backgroundColor;
-    frame.fillRect(0, 0, Width, Height);
-});
+// A touch-first device: its primary pointer a finger (a phone, a tablet, the installed app on
+// one). A desktop with a touch screen beside its mouse is a desktop.
+EM_JS(int, kladus_touch_first, (),
+      { return window.matchMedia && matchMedia('(pointer: coarse)').matches ? 1 : 0; });
+
+// Places the window, each frame pixel Unit CSS pixels, its canvas Width x Height pixels of Pixel
+// CSS pixels each, which the window spans: the frame at its top-left and the window colour in
+// the rest. The canvas is filled every time, not only when its size changes: the page's own
+// canvas already has the usual size, and an engine's fresh canvas is black in some and clear in
+// others.
+EM_JS(void, kladus_place_window,
+      (double Unit, double Left, double Top, int Width, int Height, double Pixel), {
+          var element = document.getElementById('kladus-window');
+          element.style.setProperty('--u', Unit + 'px');
+          element.style.setProperty('--pixel', Pixel + 'px');
+          element.style.left = Left + 'px';
+          element.style.top = Top + 'px';
+          element.style.setProperty('--width', Width);
+          element.style.setProperty('--height', Height);
+          var canvas = document.getElementById('kladus-frame');
+          if (canvas.width != Width) canvas.width = Width;
+          if (canvas.height != Height) canvas.height = Height;
+          var frame = canvas.getContext('2d', {alpha : false});
+          frame.fillStyle = getComputedStyle(element).backgroundColor;
+          frame.fillRect(0, 0, Width, Height);
+      });
 
 // The canvas's place in the page, for pointer positions in its pixels.
 EM_JS(double, kladus_frame_left, (),
@@ -245,8 +258,8 @@ void TKladusForm::KeyPressed(std::uint16_t Key) {
 }
 
 void TKladusForm::PointerMoved(double X, double Y) {
-    // In frame pixels: the canvas's CSS pixels are Factor / ratio of them each.
-    const double perCss = kladus_device_pixel_ratio() / Factor;
+    // In frame pixels: a CSS pixel is ratio / Scale of them.
+    const double perCss = kladus_device_pixel_ratio() / Scale;
     const int x = static_cast<int>(std::floor((X - kladus_frame_left()) * perCss));
     const int y = static_cast<int>(std::floor((Y - kladus_frame_top()) * perCss));
     PostEvent([this, x, y] { FormMouseMove(x, y); });
@@ -279,20 +292,51 @@ void TKladusForm::Touched(int Phase, const TTouch& Touch) {
 void TKladusForm::FitTo(double DevicePixelRatio, double Left, double Top, double Width,
                         double Height) {
     // The client area holds the frame and one column and row of the window colour.
-    const int clientWidth = FGame->Width() + 1, clientHeight = FGame->Height() + 1;
-    Factor = FactorOf(DevicePixelRatio, Width, Height, clientWidth, clientHeight);
-    const double unit = Factor / DevicePixelRatio;
+    const TExtent client{FGame->Width() + 1, FGame->Height() + 1};
+    if (kladus_touch_first())
+        FillScreen(client, DevicePixelRatio,
+                   DeviceArea(DevicePixelRatio, Left, Top, Width, Height));
+    else
+        FitToDesktop(client, DevicePixelRatio, Left, Top, Width, Height);
+    // A canvas of a new size has lost its frame: shown again, as a window repaints.
+    if (FGame) FGame->Paint();
+}
+
+void TKladusForm::FillScreen(TExtent Client, double DevicePixelRatio, const TArea& Room) {
+    // Drawn in device pixels: the browser would smooth a canvas it stretched by a fraction, or
+    // draw its pixels unevenly.
+    Scale = FillingScale({Room.Width, Room.Height}, Client);
+    // The canvas spans whole CSS pixels that are whole device pixels, as the room's edges are:
+    // the window colour fills it out.
+    const int step = std::max(1, RatioAsFraction(DevicePixelRatio).Device);
+    const auto spanned = [step](int Pixels) { return (Pixels + step - 1) / step * step; };
+    const TExtent canvas{spanned(BlockEdge(Client.Width, Scale)),
+                         spanned(BlockEdge(Client.Height, Scale))};
+    const auto centred = [step](int Start, int Length, int Size) {
+        return Start + std::max(0, (Length - Size) / step / 2 * step);
+    };
+    Surface.DrawAt(Scale);
+    kladus_place_window(Scale / DevicePixelRatio,
+                        centred(Room.Left, Room.Width, canvas.Width) / DevicePixelRatio,
+                        centred(Room.Top, Room.Height, canvas.Height) / DevicePixelRatio,
+                        canvas.Width, canvas.Height, 1 / DevicePixelRatio);
+}
+
+void TKladusForm::FitToDesktop(TExtent Client, double DevicePixelRatio, double Left, double Top,
+                               double Width, double Height) {
+    const int factor = FactorOf(DevicePixelRatio, Width, Height, Client.Width, Client.Height);
+    Scale = factor;
+    const double unit = factor / DevicePixelRatio;
+    Surface.DrawAt(1);
     // Centred, on whole CSS pixels: the browser snaps a box to them, and at a whole ratio they
     // are whole screen pixels, so that no frame pixel straddles two.
     auto whole = [](double Css) { return std::max(0.0, std::floor(Css)); };
     // The client area is the canvas, a pixel or two larger at some ratios.
-    const int canvasWidth = WholeCssPixels(clientWidth, DevicePixelRatio, Factor);
-    const int canvasHeight = WholeCssPixels(clientHeight, DevicePixelRatio, Factor);
+    const int canvasWidth = WholeCssPixels(Client.Width, DevicePixelRatio, factor);
+    const int canvasHeight = WholeCssPixels(Client.Height, DevicePixelRatio, factor);
     kladus_place_window(unit, whole(Left + std::max(0.0, (Width - canvasWidth * unit) / 2)),
                         whole(Top + std::max(0.0, (Height - canvasHeight * unit) / 2)), canvasWidth,
-                        canvasHeight);
-    // A canvas of a new size has lost its frame: shown again, as a window repaints.
-    if (FGame) FGame->Paint();
+                        canvasHeight, unit);
 }
 
 void TKladusForm::FormActivate() {
@@ -327,7 +371,7 @@ void TKladusForm::FormTouch(int Phase, const TTouch& Finger) {
     switch (Phase) {
     case 0:
         // A cell's side in CSS pixels, at the factor the window is shown at now.
-        Touch.Began(Finger, 25.0 * Factor / kladus_device_pixel_ratio());
+        Touch.Began(Finger, 25.0 * Scale / kladus_device_pixel_ratio());
         break;
     case 1:
         Touch.Moved(*FGame, Finger);

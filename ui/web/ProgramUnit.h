@@ -4,6 +4,7 @@
 #include "Input.h"
 #include "KladusUnit.h"
 #include "WindowCanvas.h"
+#include "WindowFit.h"
 
 #include <cstdint>
 #include <memory>
@@ -47,6 +48,10 @@ private:
     void FormTouch(int Phase, const TTouch& Touch);
     void ReleasePointer();
     void FitTo(double DevicePixelRatio, double Left, double Top, double Width, double Height);
+    // On a touch-first device, as large as the screen shows it; elsewhere as a desktop window.
+    void FillScreen(TExtent Client, double DevicePixelRatio, const TArea& Room);
+    void FitToDesktop(TExtent Client, double DevicePixelRatio, double Left, double Top,
+                      double Width, double Height);
     void FrameArrived();
 
     TWindowCanvas Surface{[this] { FrameArrived(); }};
@@ -54,5 +59,5 @@ private:
     TToldFacts Told; // what assistive technology was last told of
     TSetupForm* SetupForm = nullptr;
     TTouchRule Touch; // fingers play by the rule every system shares, never as a mouse
-    int Factor = 1;
+    double Scale = 1; // device pixels a frame pixel on the screen
 };
