@@ -1,9 +1,11 @@
 // The browser build's page beside a bare page (bare.html: one picture on a canvas, repainted
 // changed on each key), in the same headless Chromium, the pages taking turns: load to first
 // frame on screen, key press to changed canvas (median and 99th percentile), and the bytes the
-// game's page transfers. A measurement, not a test: it asserts nothing on speed.
+// game's page transfers. A measurement, not a test: it asserts nothing on speed. With --phone, on
+// a phone's viewport (412 x 915 CSS pixels at 2.625, a touch screen), where the page draws the
+// frame's blocks in device pixels itself.
 //
-//   node bench/web/page-bench.js [--rounds N] [--keys N]
+//   node bench/web/page-bench.js [--rounds N] [--keys N] [--phone]
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
@@ -14,6 +16,9 @@ const option = (name, fallback) => {
   return at > 0 ? Number(process.argv[at + 1]) : fallback;
 };
 const rounds = option('--rounds', 21), keys = option('--keys', 200);
+const phone = process.argv.includes('--phone');
+const Viewport = phone ? {width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true}
+    : {width: 800, height: 700, deviceScaleFactor: 1};
 
 // Watches the page's canvas at each frame the browser makes: the first frame is the first whose
 // picture is not one colour (the game's canvas is filled with the window colour before its
@@ -56,7 +61,7 @@ const percentile = (values, p) => {
 
 async function load(browser, url) {
   const page = await browser.newPage();
-  await page.setViewport({width: 800, height: 700, deviceScaleFactor: 1});
+  await page.setViewport(Viewport);
   await page.evaluateOnNewDocument(Probe);
   await page.goto(url);
   await page.waitForFunction(() => window.kladusProbe && window.kladusProbe.first !== null);
@@ -97,7 +102,8 @@ async function pressKeys(page, count, names) {
 
   const ms = value => `${value.toFixed(1)} ms`;
   const ratio = (a, b) => `${(a / b).toFixed(2)} x`;
-  console.log(`${rounds} loads of each page, ${keys} keys on each, headless Chromium, ratio 1`);
+  console.log(`${rounds} loads of each page, ${keys} keys on each, headless Chromium, ` +
+              (phone ? 'a phone at ratio 2.625' : 'ratio 1'));
   console.log(`load to first frame, median: ${ms(median(first.game))} against ${ms(median(first.bare))}: ${ratio(median(first.game), median(first.bare))}`);
   console.log(`key to changed canvas, median: ${ms(median(gameKeys))} against ${ms(median(bareKeys))}: ${ratio(median(gameKeys), median(bareKeys))}`);
   console.log(`key to changed canvas, 99th percentile: ${ms(percentile(gameKeys, 99))} against ${ms(percentile(bareKeys, 99))}: ${ratio(percentile(gameKeys, 99), percentile(bareKeys, 99))}`);

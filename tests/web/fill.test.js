@@ -1,8 +1,9 @@
 // On a phone or a tablet the window fills what is seen of the screen, clear of its notches and
 // corners, each frame pixel a solid block of device pixels at every pixel ratio; in a real
 // Chromium emulating each (isMobile, hasTouch, its pixel ratio), with time standing still so that
-// the frame on the canvas and on the screen are the same. A desktop's window is the one
-// density.test.js tests.
+// the frame on the canvas and on the screen are the same; and in Firefox, whose profile sets its
+// pointers, a desktop with a touch screen that keeps the desktop's rule. The desktop's own window
+// is the one density.test.js tests.
 'use strict';
 const assert = require('node:assert/strict');
 const {describe, it} = require('node:test');
@@ -100,35 +101,39 @@ async function refitted(page, ratio, viewport, insets) {
 // each block is the nearest whole count to a frame pixel's share.
 const edge = (i, scale) => Math.floor(i * scale + 0.5 + 1e-9);
 
+// Fills the screen, and every device pixel of the frame on the screen is its frame pixel's
+// colour: the blocks are solid, of the nearest whole counts, and nothing is smoothed.
+async function fillsWithSolidBlocks(page, screen) {
+  const at = await placed(page);
+  fits(at, screen.ratio, screen);
+  assert.ok(at.canvas.width >= edge(Client.width, at.scale) && at.canvas.width < edge(Client.width, at.scale) + 21,
+            'the canvas in device pixels');
+
+  const frame = await h.frameOf(page);
+  const shot = await h.screenOf(page);
+  const left = Math.round(at.frameLeft * screen.ratio), top = Math.round(at.frameTop * screen.ratio);
+  const columns = [], rows = [];
+  for (let i = 0; i < frame.width; ++i)
+    for (let x = edge(i, at.scale); x < edge(i + 1, at.scale); ++x) columns.push(i);
+  for (let j = 0; j < frame.height; ++j)
+    for (let y = edge(j, at.scale); y < edge(j + 1, at.scale); ++y) rows.push(j);
+  // The settings button, drawn by the page over the frame's corner, blends its edges.
+  const overButton = (i, j) => i >= 263 && i < 364 && j >= 474;
+  let wrong = 0;
+  for (let y = 0; y < rows.length; ++y)
+    for (let x = 0; x < columns.length; ++x)
+      if (!overButton(columns[x], rows[y]) && shot.at(left + x, top + y) !== frame.at(columns[x], rows[y]))
+        if (++wrong < 5) console.log(`screen ${left + x},${top + y}: ${shot.at(left + x, top + y).toString(16)}, not ${frame.at(columns[x], rows[y]).toString(16)}`);
+  assert.equal(wrong, 0, 'screen pixels unlike their frame pixel');
+  // And the frame is the game's: its cells' colours are on the screen.
+  assert.ok(h.coloured(frame, 0, 0, 376, 501), 'the next figure is shown');
+}
+
 describe('the window fills the screen', () => {
   for (const screen of Screens)
     it(`${screen.width} x ${screen.height} at ${screen.ratio}: at least 90 % of the largest size, each frame pixel a solid block`, async () => {
       const page = await p.openPhone(run.browser, run.server.url, screen);
-      const at = await placed(page);
-      fits(at, screen.ratio, screen);
-      assert.ok(at.canvas.width >= edge(Client.width, at.scale) && at.canvas.width < edge(Client.width, at.scale) + 21,
-                'the canvas in device pixels');
-
-      // Every device pixel of the frame on the screen is its frame pixel's colour: the blocks
-      // are solid, of the nearest whole counts, and nothing is smoothed.
-      const frame = await h.frameOf(page);
-      const shot = await h.screenOf(page);
-      const left = Math.round(at.frameLeft * screen.ratio), top = Math.round(at.frameTop * screen.ratio);
-      const columns = [], rows = [];
-      for (let i = 0; i < frame.width; ++i)
-        for (let x = edge(i, at.scale); x < edge(i + 1, at.scale); ++x) columns.push(i);
-      for (let j = 0; j < frame.height; ++j)
-        for (let y = edge(j, at.scale); y < edge(j + 1, at.scale); ++y) rows.push(j);
-      // The settings button, drawn by the page over the frame's corner, blends its edges.
-      const overButton = (i, j) => i >= 263 && i < 364 && j >= 474;
-      let wrong = 0;
-      for (let y = 0; y < rows.length; ++y)
-        for (let x = 0; x < columns.length; ++x)
-          if (!overButton(columns[x], rows[y]) && shot.at(left + x, top + y) !== frame.at(columns[x], rows[y]))
-            if (++wrong < 5) console.log(`screen ${left + x},${top + y}: ${shot.at(left + x, top + y).toString(16)}, not ${frame.at(columns[x], rows[y]).toString(16)}`);
-      assert.equal(wrong, 0, 'screen pixels unlike their frame pixel');
-      // And the frame is the game's: its cells' colours are on the screen.
-      assert.ok(h.coloured(frame, 0, 0, 376, 501), 'the next figure is shown');
+      await fillsWithSolidBlocks(page, screen);
       assert.deepEqual(page.errors, []);
       await page.close();
     });
@@ -169,5 +174,38 @@ describe('the window fills the screen', () => {
     }
     assert.deepEqual(page.errors, []);
     await page.close();
+  });
+});
+
+// Firefox takes its pointers from its profile: a desktop with a touch screen beside its mouse
+// (a fine primary pointer, a coarse one too) and a touch-first device at a desktop's size.
+describe('the kind of primary pointer decides, not a touch screen', () => {
+  const Pointers = {fine: 2, coarse: 1, hover: 4};
+  const open = async (primary, screen) => {
+    const browser = await h.launch({engine: 'firefox', prefs: {
+      'ui.primaryPointerCapabilities': primary,
+      'ui.allPointerCapabilities': Pointers.fine | Pointers.coarse | Pointers.hover}});
+    return {browser, page: await h.openGame(browser, run.server.url, screen)};
+  };
+  const screen = {width: 800, height: 700, ratio: 1};
+
+  it('a desktop with a touch screen keeps the desktop\'s rule', async () => {
+    const {browser, page} = await open(Pointers.fine | Pointers.hover, screen);
+    const at = await page.evaluate(() => ({
+      touch: matchMedia('(any-pointer: coarse)').matches,
+      canvas: document.getElementById('kladus-frame').width,
+      width: document.getElementById('kladus-window').getBoundingClientRect().width,
+    }));
+    assert.deepEqual(at, {touch: true, canvas: 377, width: 377}, 'one screen pixel a frame pixel');
+    assert.deepEqual(page.errors, []);
+    await browser.close();
+  });
+
+  it('a touch-first device fills the screen, in Firefox too', async () => {
+    const {browser, page} = await open(Pointers.coarse, screen);
+    await fillsWithSolidBlocks(page, screen);
+    assert.ok((await placed(page)).scale > 1.3, 'larger than the desktop\'s window');
+    assert.deepEqual(page.errors, []);
+    await browser.close();
   });
 });

@@ -91,7 +91,7 @@ function startWindowManager(display) {
 
 // Debian's Firefox ESR, driven through WebDriver BiDi, with a profile of its own; headless unless
 // a display is given. No update, telemetry or first-run page fetches anything.
-async function launchFirefox({headed = false, display} = {}) {
+async function launchFirefox({headed = false, display, prefs = {}} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kladus-firefox-'));
   const env = {...process.env};
   if (display) env.DISPLAY = display;
@@ -105,7 +105,7 @@ async function launchFirefox({headed = false, display} = {}) {
                         'toolkit.telemetry.enabled': false,
                         'datareporting.policy.dataSubmissionEnabled': false,
                         'browser.shell.checkDefaultBrowser': false,
-                        'browser.startup.homepage_override.mstone': 'ignore'},
+                        'browser.startup.homepage_override.mstone': 'ignore', ...prefs},
   });
   const close = browser.close.bind(browser);
   browser.close = async () => {
@@ -116,8 +116,8 @@ async function launchFirefox({headed = false, display} = {}) {
 }
 
 // The engine's browser: Engine unless another is named.
-async function launch({engine = Engine, headed = false, display} = {}) {
-  const browser = engine === 'firefox' ? await launchFirefox({headed, display})
+async function launch({engine = Engine, headed = false, display, prefs} = {}) {
+  const browser = engine === 'firefox' ? await launchFirefox({headed, display, prefs})
       : engine === 'webkit' ? await require('./webdriver').launchWebKit({display})
       : await launchChromium({headed, display});
   browser.engine = engine;
