@@ -272,24 +272,24 @@ async function requestsOf(page) {
 
 // The frame as the canvas holds it: 376 x 501 pixels as 0xRRGGBB. On a desktop the canvas's
 // pixels are the frame's; on a phone or a tablet the screen's device pixels, a block of them a
-// frame pixel, each read at its block's middle (copied to a canvas of frame pixels with no
-// smoothing, which samples there, as reading the whole canvas takes a loaded machine seconds).
+// frame pixel, each read at its block's middle.
 async function frameOf(page) {
   // As base64 text: an array of 750,000 numbers takes a WebDriver BiDi driver seconds to carry.
   const rgba = Buffer.from(await page.evaluate(() => {
-    let canvas = document.getElementById('kladus-frame');
+    const canvas = document.getElementById('kladus-frame');
     const style = document.getElementById('kladus-window').style;
     const blocks = parseFloat(style.getPropertyValue('--u')) / parseFloat(style.getPropertyValue('--pixel')) || 1;
+    const across = Math.min(canvas.width, Math.ceil(376 * blocks)), down = Math.min(canvas.height, Math.ceil(501 * blocks));
+    let data = canvas.getContext('2d').getImageData(0, 0, across, down).data;
     if (blocks !== 1) {
-      const frame = document.createElement('canvas');
-      frame.width = 376;
-      frame.height = 501;
-      const context = frame.getContext('2d');
-      context.imageSmoothingEnabled = false;
-      context.drawImage(canvas, 0, 0, 376 * blocks, 501 * blocks, 0, 0, 376, 501);
-      canvas = frame;
+      const all = new Uint32Array(data.buffer), pixels = new Uint32Array(376 * 501);
+      const middles = Array.from({length: 376}, (_, x) => Math.floor((x + 0.5) * blocks));
+      for (let y = 0; y < 501; ++y) {
+        const row = Math.floor((y + 0.5) * blocks) * across;
+        for (let x = 0; x < 376; ++x) pixels[y * 376 + x] = all[row + middles[x]];
+      }
+      data = new Uint8Array(pixels.buffer);
     }
-    const data = canvas.getContext('2d').getImageData(0, 0, 376, 501).data;
     let text = '';
     for (let i = 0; i < data.length; i += 0x8000)
       text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));

@@ -1,31 +1,12 @@
 #include "GameAccessible.h"
 
-#include <emscripten.h>
-
-EM_JS(void, kladus_set_text, (const char* Id, const char* Text), {
-    var element = document.getElementById(UTF8ToString(Id));
-    if (element) element.textContent = UTF8ToString(Text);
-});
-
-EM_JS(void, kladus_set_label, (const char* Id, const char* Text), {
-    var element = document.getElementById(UTF8ToString(Id));
-    if (element) element.setAttribute('aria-label', UTF8ToString(Text));
-});
-
-EM_JS(void, kladus_show, (const char* Id, int Shown), {
-    var element = document.getElementById(UTF8ToString(Id));
-    if (element) element.hidden = !Shown;
-});
-
-// A new paragraph for each notice: a live region speaks what is added to it, the same words
-// again too.
-EM_JS(void, kladus_notice, (const char* Text), {
-    var region = document.getElementById('kladus-status');
-    if (!region) return;
-    var line = document.createElement('p');
-    line.textContent = UTF8ToString(Text);
-    region.replaceChildren(line);
-});
+// The page's own script (GameAccessible.js).
+extern "C" {
+void kladus_set_text(const char* Id, const char* Text);
+void kladus_set_label(const char* Id, const char* Text);
+void kladus_show(const char* Id, int Shown);
+void kladus_notice(const char* Text);
+}
 
 void ShowFacts(const TGameFacts& Before, const TGameFacts& Now) {
     kladus_set_label("kladus-frame", StateDescription(Now).c_str());

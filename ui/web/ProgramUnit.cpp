@@ -4,6 +4,7 @@
 #include "Density.h"
 #include "Events.h"
 #include "Faces.h"
+#include "Fingers.h"
 #include "Pointer.h"
 #include "SetupUnit.h"
 
@@ -66,165 +67,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kladus_viewport_changed(void* Form) {
     FormOf(Form).ViewportChanged();
 }
 
-EM_JS(void, kladus_listen, (void* Form), {
-    var window_ = document.getElementById('kladus-window');
-    // Short listeners are named rather than written in the calls: clang-format 14 and 19 break
-    // such a function among a call's arguments differently.
-    var pressed = function() {
-        _kladus_setup_pressed(Form);
-    };
-    var button = document.getElementById('SetupBtn');
-    if (button) button.addEventListener('click', pressed);
-
-    // Fingers anywhere on the page play, except on a control that takes them itself (an enabled
-    // button, an open dialog): the page then neither scrolls, zooms, selects nor opens a menu,
-    // and no mouse event is made from them (a touch's pointerdown and touchstart cancelled).
-    function theGames(event) {
-        if (document.querySelector('dialog[open]')) return false;
-        var target = event.target;
-        return !(target && target.closest && target.closest('button:enabled'));
-    }
-    var fingers = {};
-    function tell(phase, event) {
-        _kladus_touched(Form, phase, event.pointerId, event.clientX, event.clientY,
-                        event.timeStamp);
-    }
-    var active = {passive : false};
-    document.addEventListener(
-        'pointerdown',
-        function(event) {
-            if (event.pointerType != 'touch' || !theGames(event)) return;
-            event.preventDefault();
-            fingers[event.pointerId] = true;
-            tell(0, event);
-        },
-        active);
-    document.addEventListener(
-        'pointermove',
-        function(event) {
-            if (!fingers[event.pointerId]) return;
-            event.preventDefault();
-            tell(1, event);
-        },
-        active);
-    // A finger lifted (phase 2) or taken by the browser (3) ends its touch.
-    function ended(phase) {
-        return function(event) {
-            if (!fingers[event.pointerId]) return;
-            delete fingers[event.pointerId];
-            event.preventDefault();
-            tell(phase, event);
-        };
-    }
-    document.addEventListener('pointerup', ended(2), active);
-    document.addEventListener('pointercancel', ended(3), active);
-    [ 'touchstart', 'touchmove', 'touchend' ].forEach(function(kind) {
-        document.addEventListener(
-            kind,
-            function(event) {
-                if (theGames(event)) event.preventDefault();
-            },
-            active);
-    });
-    // No menu over the window, nor from a long press anywhere the fingers play.
-    var noMenu = function(event) {
-        event.preventDefault();
-    };
-    window_.addEventListener('contextmenu', noMenu);
-    document.addEventListener(
-        'contextmenu', function(event) {
-            if (Object.keys(fingers).length && theGames(event)) event.preventDefault();
-        });
-
-    // The address bar showing or hiding and a turned phone change the visual viewport, which
-    // does not always resize the window.
-    function changed() {
-        _kladus_viewport_changed(Form);
-    }
-    if (window.visualViewport) window.visualViewport.addEventListener('resize', changed);
-    window.addEventListener('orientationchange', changed);
-    if (window.screen && screen.orientation) screen.orientation.addEventListener('change', changed);
-    // A mouse plugged into a tablet, or taken away, makes it a desktop or a tablet again.
-    if (window.matchMedia) {
-        var coarse = matchMedia('(pointer: coarse)');
-        if (coarse.addEventListener) coarse.addEventListener('change', changed);
-    }
-    // And the safe area, whose insets may change with no resize at all.
-    var safe = document.getElementById('kladus-safe-area');
-    if (safe && window.ResizeObserver) new ResizeObserver(changed).observe(safe);
-});
-
-// The window face, built into the program, for the page's own controls.
-EM_JS(void, kladus_load_window_face, (const unsigned char* Data, int Size), {
-    if (typeof FontFace == 'undefined') return;
-    var face = new FontFace('Kladus Window', HEAPU8.slice(Data, Data + Size));
-    document.fonts.add(face);
-    face.load();
-});
-
-EM_JS(double, kladus_device_pixel_ratio, (), { return window.devicePixelRatio || 1; });
-// The part of the viewport that is seen and clear of notches and rounded corners, in CSS
-// pixels: the visual viewport (which the address bar shrinks) within the safe-area insets (a
-// fixed box the page's style sets to them). Side 0 left, 1 top, 2 width, 3 height.
-EM_JS(double, kladus_viewport_rect, (int Side), {
-    var left = 0, top = 0;
-    var right = document.documentElement.clientWidth,
-        bottom = document.documentElement.clientHeight;
-    var seen = window.visualViewport;
-    // A page zoomed in (a touchpad's pinch on a desktop) keeps the window where it was.
-    if (seen && Math.abs(seen.scale - 1) < 1e-3) {
-        left = seen.offsetLeft;
-        top = seen.offsetTop;
-        right = left + seen.width;
-        bottom = top + seen.height;
-    }
-    var safe = document.getElementById('kladus-safe-area');
-    if (safe) {
-        var rect = safe.getBoundingClientRect();
-        left = Math.max(left, rect.left);
-        top = Math.max(top, rect.top);
-        right = Math.min(right, rect.right);
-        bottom = Math.min(bottom, rect.bottom);
-    }
-    return [ left, top, Math.max(0, right - left), Math.max(0, bottom - top) ][Side];
-});
-
-// A touch-first device: its primary pointer a finger (a phone, a tablet, the installed app on
-// one). A desktop with a touch screen beside its mouse is a desktop.
-EM_JS(int, kladus_touch_first, (),
-      { return window.matchMedia && matchMedia('(pointer: coarse)').matches ? 1 : 0; });
-
-// Places the window, each frame pixel Unit CSS pixels, its canvas Width x Height pixels of Pixel
-// CSS pixels each, which the window spans: the frame at its top-left and the window colour in
-// the rest. The canvas is filled every time, not only when its size changes: the page's own
-// canvas already has the usual size, and an engine's fresh canvas is black in some and clear in
-// others.
-EM_JS(void, kladus_place_window,
-      (double Unit, double Left, double Top, int Width, int Height, double Pixel), {
-          var element = document.getElementById('kladus-window');
-          element.style.setProperty('--u', Unit + 'px');
-          element.style.setProperty('--pixel', Pixel + 'px');
-          element.style.left = Left + 'px';
-          element.style.top = Top + 'px';
-          element.style.setProperty('--width', Width);
-          element.style.setProperty('--height', Height);
-          var canvas = document.getElementById('kladus-frame');
-          if (canvas.width != Width) canvas.width = Width;
-          if (canvas.height != Height) canvas.height = Height;
-          var frame = canvas.getContext('2d', {alpha : false});
-          frame.fillStyle = getComputedStyle(element).backgroundColor;
-          frame.fillRect(0, 0, Width, Height);
-      });
-
-// The canvas's place in the page, for pointer positions in its pixels.
-EM_JS(double, kladus_frame_left, (),
-      { return document.getElementById('kladus-frame').getBoundingClientRect().left; });
-EM_JS(double, kladus_frame_top, (),
-      { return document.getElementById('kladus-frame').getBoundingClientRect().top; });
-EM_JS(double, kladus_window_rect, (int Side), {
-    var rect = document.getElementById('kladus-window').getBoundingClientRect();
-    return [ rect.left, rect.top, rect.right, rect.bottom ][Side];
-});
+// The page's own script (ProgramUnit.js, Fingers.js, Viewport.js).
+extern "C" {
+void kladus_listen(void* Form);
+void kladus_load_window_face(const unsigned char* Data, int Size);
+double kladus_device_pixel_ratio();
+double kladus_viewport_rect(int Side);
+int kladus_touch_first();
+void kladus_place_window(double Unit, double Left, double Top, int Width, int Height, double Pixel);
+double kladus_frame_left();
+double kladus_frame_top();
+double kladus_window_rect(int Side);
+}
 
 TKladusForm::TKladusForm() {
     const TFace& face = WindowFace();
@@ -368,18 +222,18 @@ void TKladusForm::FormMouseDown(TMouseButton Button) {
 }
 
 void TKladusForm::FormTouch(int Phase, const TTouch& Finger) {
-    switch (Phase) {
-    case 0:
+    switch (static_cast<TFingerPhase>(Phase)) {
+    case TFingerPhase::Down:
         // A cell's side in CSS pixels, at the factor the window is shown at now.
         Touch.Began(Finger, 25.0 * Scale / kladus_device_pixel_ratio());
         break;
-    case 1:
+    case TFingerPhase::Moved:
         Touch.Moved(*FGame, Finger);
         break;
-    case 2:
+    case TFingerPhase::Lifted:
         Touch.Ended(*FGame, Finger);
         break;
-    default:
+    case TFingerPhase::Taken:
         Touch.Cancelled(Finger);
     }
 }

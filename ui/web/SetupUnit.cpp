@@ -1,15 +1,7 @@
 #include "SetupUnit.h"
 
-#include <emscripten.h>
-
-EM_ASYNC_JS(void, kladus_show_setup_form, (), {
-    var dialog = document.getElementById('SetupForm');
-    if (!dialog || dialog.open) return;
-    await new Promise(function(resolve) {
-        dialog.addEventListener('close', resolve, {once : true});
-        dialog.showModal();
-    });
-});
+// The page's own script (SetupUnit.js): returns once the settings window is closed.
+extern "C" void kladus_show_setup_form();
 
 TSetupForm::TSetupForm() = default;
 
