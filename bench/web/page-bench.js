@@ -23,8 +23,17 @@ const Viewport = phone ? {width: 412, height: 915, deviceScaleFactor: 2.625, isM
 // Watches the page's canvas at each frame the browser makes: the first frame is the first whose
 // picture is not one colour (the game's canvas is filled with the window colour before its
 // frame), a key's answer the first frame whose picture differs from the one before the key.
-const Probe = () => {
-  const probe = window.kladusProbe = {first: null, latencies: [], since: null, before: null};
+// On a phone the canvas holds device pixels, and a sample of its corner would miss a change: a
+// key's answer is the first frame after the page puts new pixels on it.
+const Probe = (phone) => {
+  const probe = window.kladusProbe = {first: null, latencies: [], since: null, before: null, put: false};
+  if (phone) {
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function(...args) {
+      if (probe.since !== null) probe.put = true;
+      return put.apply(this, args);
+    };
+  }
   const sample = () => {
     const canvas = document.querySelector('canvas');
     if (!canvas) return null;
@@ -43,9 +52,10 @@ const Probe = () => {
   const watch = now => {
     const seen = sample();
     if (seen && probe.first === null && !seen.uniform) probe.first = now;
-    if (probe.since !== null && seen && seen.hash !== probe.before.hash) {
+    if (probe.since !== null && (phone ? probe.put : seen && seen.hash !== probe.before.hash)) {
       probe.latencies.push(now - probe.since);
       probe.since = null;
+      probe.put = false;
     }
     if (probe.since === null) probe.before = seen;
     requestAnimationFrame(watch);
@@ -62,7 +72,7 @@ const percentile = (values, p) => {
 async function load(browser, url) {
   const page = await browser.newPage();
   await page.setViewport(Viewport);
-  await page.evaluateOnNewDocument(Probe);
+  await page.evaluateOnNewDocument(Probe, phone);
   await page.goto(url);
   await page.waitForFunction(() => window.kladusProbe && window.kladusProbe.first !== null);
   return page;
