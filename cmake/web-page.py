@@ -2,13 +2,16 @@
 """The browser build's page: the windows' form files (ui/qt/*.ui) made into the page's HTML.
 
     web-page.py OUT.html TEMPLATE.html PROGRAM.ui SETUP.ui SETUP-GLYPHS.xpm CLOSE-GLYPH.xpm ICON.xpm
+                FRAME-LAYOUT.h
 
 The main form becomes the page's window, its controls at their places in the form's pixels
 (scaled on the page by --u); the settings form becomes a hidden dialog. The glyphs are built
-into the page as PNG pictures, so that nothing is fetched.
+into the page as PNG pictures, so that nothing is fetched. The window's size and the game-over
+lines come from the engine's own definition of the frame (engine/FrameLayout.h).
 """
 import base64
 import html
+import re
 import sys
 
 from form import colour, geometry, read_form, text_of
@@ -55,8 +58,18 @@ def bitbtn(widget, glyph):
             f'<span>{caption(text_of(widget))}</span></button>')
 
 
+def frame_layout(path):
+    """The numbers and texts engine/FrameLayout.h defines, by name."""
+    source = open(path, encoding="utf-8").read()
+    facts = {name: int(value) for name, value in
+             re.findall(r"^constexpr int (\w+) = (\d+);", source, re.M)}
+    facts.update(re.findall(r'^constexpr char (\w+)\[\] = "([^"\\]*)";', source, re.M))
+    return facts
+
+
 def main():
-    out, template, program_ui, setup_ui, setup_xpm, close_xpm, icon_xpm = sys.argv[1:8]
+    out, template, program_ui, setup_ui, setup_xpm, close_xpm, icon_xpm, layout = sys.argv[1:9]
+    frame = frame_layout(layout)
     width, height, pixels = read_xpm(icon_xpm)
     icon = png_uri(pixels, 0, width)
     width, height, pixels = read_xpm(setup_xpm)
@@ -103,6 +116,10 @@ def main():
     page = page.replace("@KLADUS_WINDOW_COLOUR@", WINDOW_COLOUR)
     page = page.replace("@KLADUS_CONTROLS@", "\n".join(controls))
     page = page.replace("@KLADUS_SETUP_FORM@", dialog)
+    page = page.replace("@KLADUS_WINDOW_WIDTH@", str(frame["WindowWidth"]))
+    page = page.replace("@KLADUS_WINDOW_HEIGHT@", str(frame["WindowHeight"]))
+    page = page.replace("@KLADUS_GAME_OVER@", html.escape(frame["GameOverTitle"]))
+    page = page.replace("@KLADUS_NEW_GAME_HINT@", html.escape(frame["NewGameHint"]))
     with open(out, "w", encoding="utf-8") as f:
         f.write(page)
 

@@ -3,6 +3,7 @@
 #include "Exception.h"
 #include "Random.h"
 #include "Sleep.h"
+#include "VirtualKeys.h"
 
 #include <algorithm>
 #include <cstring>
@@ -46,15 +47,6 @@ constexpr TColor ColorOfCode[8] = {clBlack, clFuchsia, clAqua, clBlue,
 
 constexpr int CellSquare = TKladus::CellPitch + 1;
 constexpr int InitialInterval = 25;
-
-enum TKey : std::uint16_t {
-    KeyEnter = 13,
-    KeySpace = 32,
-    KeyLeft = 37,
-    KeyUp = 38,
-    KeyRight = 39,
-    KeyDown = 40,
-};
 
 } // namespace
 
@@ -240,7 +232,7 @@ void TKladus::TimerTick() {
 }
 
 void TKladus::ProcessKey(std::uint16_t Key) {
-    if (Key == KeyEnter) {
+    if (Key == VirtualKey::Enter) {
         NewGame();
         return;
     }
@@ -248,25 +240,25 @@ void TKladus::ProcessKey(std::uint16_t Key) {
     // for a game as they do after one.
     if (FGameOver || FLevel == 0) return;
     switch (Key) {
-    case KeySpace:
+    case VirtualKey::Space:
         Drop();
         break;
-    case KeyLeft:
+    case VirtualKey::Left:
         if (CanPlace(FigX - 1, FigY)) {
             --FigX;
             Redraw();
         }
         break;
-    case KeyUp:
+    case VirtualKey::Up:
         Rotate();
         break;
-    case KeyRight:
+    case VirtualKey::Right:
         if (CanPlace(FigX + 1, FigY)) {
             ++FigX;
             Redraw();
         }
         break;
-    case KeyDown:
+    case VirtualKey::Down:
         MoveDown();
         break;
     default:
@@ -285,11 +277,11 @@ void TKladus::MouseMove(int X, int /*Y*/) {
 }
 
 void TKladus::LeftClick() {
-    ProcessKey(KeySpace);
+    ProcessKey(VirtualKey::Space);
 }
 
 void TKladus::RightClick() {
-    ProcessKey(KeyUp);
+    ProcessKey(VirtualKey::Up);
 }
 
 void TKladus::DrawCell(std::uint8_t Code, int Col, int Row) {
@@ -309,23 +301,27 @@ void TKladus::Render() {
     if (FGameOver) {
         canvas.Font = {"Georgia", 30, clRed, fsNormal};
         canvas.Brush = {clYellow, bsSolid};
-        canvas.TextOut(5, FieldHeight() / 2 - 30, "GAME OVER");
+        canvas.TextOut(5, FieldHeight() / 2 - 30, FrameLayout::GameOverTitle);
         canvas.Font = {"Arial", 10, clBlack, fsNormal};
         canvas.Brush = {clWhite, bsSolid};
-        canvas.TextOut(7, FieldHeight() - 20, "Press enter or click mouse for new game");
+        canvas.TextOut(7, FieldHeight() - 20, FrameLayout::NewGameHint);
     } else if (NextFigure >= 1 && NextFigure <= 7) { // no figure is announced before a first game
         for (int c = 0; c < FigureSize; ++c)
             for (int r = 0; r < FigureSize; ++r)
                 DrawCell(GetFigureByNum(NextFigure, c, r), c + FieldColumns, r);
     }
 
-    const int x = FieldWidth() + 5;
+    using namespace FrameLayout;
+    const int x = FieldWidth() + PanelIndent;
+    const auto line = [&](TPanelLineIndex Which, const std::string& Value) {
+        canvas.TextOut(x, PanelLines[Which].Top, PanelLines[Which].Label + Value);
+    };
     canvas.Font = {"Tahoma", 12, clBlack, fsBold};
     canvas.Brush.Style = bsClear;
-    canvas.TextOut(x, 1, "Next: ");
-    canvas.TextOut(x, 175, "Score: " + std::to_string(Score));
-    canvas.TextOut(x, 200, "Lines: " + std::to_string(Lines));
-    canvas.TextOut(x, 225, "Level: " + std::to_string(FLevel));
+    line(NextLine, {});
+    line(ScoreLine, std::to_string(Score));
+    line(LinesLine, std::to_string(Lines));
+    line(LevelLine, std::to_string(FLevel));
 }
 
 void TKladus::Paint() {

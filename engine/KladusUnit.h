@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameLayout.h"
 #include "Graphics.h"
 #include "Object.h"
 #include "Timer.h"
@@ -42,6 +43,9 @@ public:
     void LeftClick();
     void RightClick();
 
+    // Strews Backdrop with silver from the random source as it stands: a quarter of its pixels'
+    // count of draws, the field's backdrop.
+    static void Speckle(TBitmap& Backdrop);
     void DrawCell(std::uint8_t Code, int Col, int Row);
     void Render();
     void Paint();
@@ -51,6 +55,9 @@ public:
     int Height() const { return FBuffer->Height(); }
     static constexpr int FieldWidth() { return FieldColumns * CellPitch + 1; }
     static constexpr int FieldHeight() { return FieldRows * CellPitch + 1; }
+    static_assert(FieldColumns * CellPitch + 1 + PanelWidth + 1 == FrameLayout::WindowWidth &&
+                      FieldRows * CellPitch + 1 + 1 == FrameLayout::WindowHeight,
+                  "the window holds the frame and a column and a row of the window colour");
 
     std::uint8_t Level() const { return FLevel; }
     bool GameOver() const { return FGameOver; }
@@ -85,7 +92,6 @@ private:
     // give; index 0 serves the codes above 7.
     std::unique_ptr<TBitmap> CellTiles[8];
 
-    void Speckle(TBitmap& Backdrop);
     void MakeCellTiles();
     bool RowFull(int Row) const;
     void RemoveRow(int Row);

@@ -14,27 +14,26 @@ std::string FigureName(int No) {
     return No >= 1 && No <= 7 ? FigureNames[No - 1] : "";
 }
 
-const TFrameArea Areas[] = {{251, 1, 125, 20},
-                            {251, 175, 125, 20},
-                            {251, 200, 125, 20},
-                            {251, 225, 125, 20},
-                            {0, 0, 251, 501}};
+using namespace FrameLayout;
 
-const std::string GameOverText = "GAME OVER";
-const std::string NewGameHint = "Press enter or click mouse for new game";
+const std::string GameOverText = GameOverTitle;
 
+// A panel line's words: its label and what follows it.
+std::string PanelText(TPanelLineIndex Which, const std::string& Value) {
+    return PanelLines[Which].Label + Value;
+}
 std::string NextText(const TGameFacts& Facts) {
     // As in the frame: no preview at game over.
-    return "Next: " + (Facts.GameOver ? std::string() : FigureName(Facts.NextFigure));
+    return PanelText(NextLine, Facts.GameOver ? std::string() : FigureName(Facts.NextFigure));
 }
 std::string ScoreText(const TGameFacts& Facts) {
-    return "Score: " + std::to_string(Facts.Score);
+    return PanelText(ScoreLine, std::to_string(Facts.Score));
 }
 std::string LinesText(const TGameFacts& Facts) {
-    return "Lines: " + std::to_string(Facts.Lines);
+    return PanelText(LinesLine, std::to_string(Facts.Lines));
 }
 std::string LevelText(const TGameFacts& Facts) {
-    return "Level: " + std::to_string(Facts.Level);
+    return PanelText(LevelLine, std::to_string(Facts.Level));
 }
 
 // Sentences, as a screen reader pauses between them.
@@ -118,7 +117,11 @@ bool Visible(TFrameText Which, const TGameFacts& Facts) {
 }
 
 TFrameArea AreaOf(TFrameText Which) {
-    return Which < TFrameText::Count ? Areas[static_cast<int>(Which)] : NoticeArea;
+    if (Which == TFrameText::GameOver) return {0, 0, TKladus::FieldWidth(), TKladus::FieldHeight()};
+    if (Which > TFrameText::GameOver) return NoticeArea;
+    // The panel's lines run from its left edge to the frame's right one.
+    return {TKladus::FieldWidth(), PanelLines[static_cast<int>(Which)].Top, TKladus::PanelWidth,
+            PanelLineHeight};
 }
 
 std::string StateDescription(const TGameFacts& Facts) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FrameLayout.h"
+
 #include <cstdint>
 #include <string>
 
@@ -30,7 +32,8 @@ struct TNotice {
     std::string Text() const;
 };
 
-// The frame's texts, in reading order.
+// The frame's texts, in reading order: the panel's lines as FrameLayout numbers them, then the
+// game-over lines.
 enum class TFrameText { Next, Score, Lines, Level, GameOver, Count };
 
 // A text as the frame shows it; the game-over one with its hint, where a review of the window
@@ -48,7 +51,7 @@ struct TFrameArea {
 };
 TFrameArea AreaOf(TFrameText Which);
 // The notices tell of the whole game: they lie over the whole frame.
-constexpr TFrameArea NoticeArea{0, 0, 377, 502};
+constexpr TFrameArea NoticeArea{0, 0, FrameLayout::WindowWidth, FrameLayout::WindowHeight};
 
 // The whole state, as it is when asked for: what a screen reader's where-am-I reads.
 std::string StateDescription(const TGameFacts& Facts);

@@ -23,7 +23,7 @@ void TTouchRule::Began(const TTouch& Touch, double Cell) {
     if (FTracking) return;
     FTracking = true;
     Start = Touch;
-    CellSize = Cell > 0 ? Cell : 25;
+    CellSize = Cell > 0 ? Cell : TKladus::CellPitch;
     Strayed = false;
     ColumnsStepped = RowsStepped = 0;
 }

@@ -1,16 +1,12 @@
 #pragma once
 
-#include <cstdint>
+#include "KladusUnit.h"
+#include "VirtualKeys.h"
 
-class TKladus;
+#include <cstdint>
 
 // The input the game takes and what each input does, the same on every system: each window turns
 // its system's events into these and calls the rule here.
-
-// The virtual-key codes every system's keys arrive as.
-namespace VirtualKey {
-constexpr std::uint16_t Enter = 13, Space = 32, Left = 37, Up = 38, Right = 39, Down = 40;
-}
 
 // Whether the game answers Key (a page must then not scroll by it).
 bool IsGameKey(std::uint16_t Key);
@@ -28,6 +24,11 @@ struct TTouch {
     double Ms = 0;
 };
 
+// What a finger did, as each system's touch events tell it: down, moved, lifted, or taken away by
+// the system (a gesture of its own, a lost capture). The page's script sends these numbers
+// (kladusFinger, ui/web/Fingers.js).
+enum class TFingerPhase { Down = 0, Moved = 1, Lifted = 2, Taken = 3 };
+
 // Play by touch: a sideways drag steps the figure a column for each cell the finger travels, a
 // slow downward drag a row for each cell, a quick downward swipe drops it, a tap turns it (and
 // after the end starts a new game). Only the first finger down plays; others are let be.
@@ -39,7 +40,8 @@ public:
     // than sideways.
     static constexpr double SwipeMs = 250, SwipeCells = 2;
 
-    // Cell is the side of one shown cell in the touch's pixels (25 frame pixels at the factor).
+    // Cell is the side of one shown cell in the touch's pixels (CellPitch frame pixels at the
+    // window's factor).
     void Began(const TTouch& Touch, double Cell);
     void Moved(TKladus& Game, const TTouch& Touch);
     void Ended(TKladus& Game, const TTouch& Touch);
@@ -54,7 +56,7 @@ private:
 
     bool FTracking = false;
     TTouch Start;
-    double CellSize = 25;
+    double CellSize = TKladus::CellPitch;
     bool Strayed = false;   // once past TapSlop it is no tap, even if it comes back
     int ColumnsStepped = 0; // signed, right positive
     int RowsStepped = 0;

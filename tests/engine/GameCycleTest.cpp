@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int PointsForRows[5] = {0, 100, 300, 700, 1500};
-
 bool FieldEmpty(const TKladus& Game) {
     return std::all_of(std::begin(Game.Field), std::end(Game.Field), [](auto c) { return c == 0; });
 }
@@ -116,6 +114,7 @@ TEST_F(RunningGameTest, DropHoldsTenMillisecondsPerRowAndShowsEveryRow) {
 struct TRemoval {
     const char* Name;
     std::vector<int> FullRows;
+    int Points;
 };
 
 class RowRemoval : public RunningGameTest, public ::testing::WithParamInterface<TRemoval> {};
@@ -137,7 +136,7 @@ TEST_P(RowRemoval, RemovesFullRowsAndLetsTheRestFallInOrder) {
 
     const int removed = static_cast<int>(full.size());
     EXPECT_EQ(Game.Lines, removed);
-    EXPECT_EQ(Game.Score, PointsForRows[removed]);
+    EXPECT_EQ(Game.Score, GetParam().Points);
     EXPECT_EQ(FramesSince(before), 1);
     for (int row = 0; row < removed; ++row)
         for (int col = 0; col < 10; ++col)
@@ -150,12 +149,14 @@ TEST_P(RowRemoval, RemovesFullRowsAndLetsTheRestFallInOrder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GameCycle, RowRemoval,
-    ::testing::Values(TRemoval{"BottomRow", {19}}, TRemoval{"TwoAdjacentAtTheBottom", {18, 19}},
-                      TRemoval{"TwoWithAPartialRowBetween", {17, 19}}, TRemoval{"TopRow", {0}},
-                      TRemoval{"ThreeApart", {3, 10, 19}}, TRemoval{"Four", {16, 17, 18, 19}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(GameCycle, RowRemoval,
+                         ::testing::Values(TRemoval{"BottomRow", {19}, 100},
+                                           TRemoval{"TwoAdjacentAtTheBottom", {18, 19}, 300},
+                                           TRemoval{"TwoWithAPartialRowBetween", {17, 19}, 300},
+                                           TRemoval{"TopRow", {0}, 100},
+                                           TRemoval{"ThreeApart", {3, 10, 19}, 700},
+                                           TRemoval{"Four", {16, 17, 18, 19}, 1500}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(RunningGameTest, NoFullRowMeansNoRedraw) {
     FillRow(19, 3, 9);
@@ -165,20 +166,27 @@ TEST_F(RunningGameTest, NoFullRowMeansNoRedraw) {
     EXPECT_EQ(Game.Lines, 0);
 }
 
-class LandingPoints : public RunningGameTest, public ::testing::WithParamInterface<int> {};
+struct TLanding {
+    int Rows, Score;
+};
+
+class LandingPoints : public RunningGameTest, public ::testing::WithParamInterface<TLanding> {};
 
 TEST_P(LandingPoints, AddTenForTheLandingAndTheRowsItCompletes) {
-    const int rows = GetParam();
+    const int rows = GetParam().Rows;
     for (int row = 19; row > 19 - rows; --row) FillRow(row, 4, 0);
     Enter(2);
     Game.Rotate();         // upright in matrix column 2
     Game.MouseMove(10, 0); // matrix column 2 over field column 0
     Game.ProcessKey(VirtualKey::Space);
-    EXPECT_EQ(Game.Score, 10 + PointsForRows[rows]);
+    EXPECT_EQ(Game.Score, GetParam().Score);
     EXPECT_EQ(Game.Lines, rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(GameCycle, LandingPoints, ::testing::Values(0, 1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(GameCycle, LandingPoints,
+                         ::testing::Values(TLanding{0, 10}, TLanding{1, 110}, TLanding{2, 310},
+                                           TLanding{3, 710}, TLanding{4, 1510}),
+                         [](const auto& info) { return std::to_string(info.param.Rows) + "Rows"; });
 
 struct TLevelCase {
     int Score, Level, Interval;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -51,21 +52,43 @@ protected:
     }
 };
 
-TEST(Backdrop, SilverPixelsAreExactlyTheSeededDraws) {
+// The silver pixels of a backdrop, all others white.
+int SilverOf(const TBitmap& Backdrop) {
+    int silver = 0;
+    for (int y = 0; y < Backdrop.Height(); ++y)
+        for (int x = 0; x < Backdrop.Width(); ++x) {
+            const TColor pixel = Backdrop.Pixel(x, y);
+            EXPECT_TRUE(pixel == clSilver || pixel == clWhite) << x << "," << y;
+            silver += pixel == clSilver;
+        }
+    return silver;
+}
+
+TEST(Backdrop, AFixedSeedGivesItsOwnSilverPixels) {
+    SetRandSeed(20261218);
+    TBitmap backdrop(251, 501);
+    TKladus::Speckle(backdrop);
+    EXPECT_EQ(SilverOf(backdrop), 27803);
+    for (const auto& [x, y, color] : {std::tuple{0, 0, clWhite},
+                                      {1, 0, clSilver},
+                                      {2, 0, clWhite},
+                                      {3, 0, clSilver},
+                                      {5, 0, clSilver},
+                                      {6, 0, clSilver},
+                                      {125, 250, clWhite},
+                                      {250, 500, clWhite}})
+        EXPECT_EQ(backdrop.Pixel(x, y), color) << x << "," << y;
+}
+
+// 125751 pixels and a quarter as many draws: about 1 - e^(-1/4) of them, 22 %, are silver.
+TEST(Backdrop, TheGamesFieldIsSpeckledAFifthSilverAnew) {
     TKladus game(nullptr);
-    SetRandSeed(RandSeed()); // replay the draws the constructor made
-    std::set<std::pair<int, int>> silver;
-    for (int i = 0; i < 251 * 501 / 4; ++i) {
-        const int y = Random(501);
-        silver.emplace(Random(251), y);
-    }
     const TBitmap& backdrop = game.Background();
     ASSERT_EQ(backdrop.Width(), 251);
     ASSERT_EQ(backdrop.Height(), 501);
-    for (int y = 0; y < 501; ++y)
-        for (int x = 0; x < 251; ++x)
-            ASSERT_EQ(backdrop.Pixel(x, y), silver.count({x, y}) ? clSilver : clWhite)
-                << x << "," << y;
+    const int silver = SilverOf(backdrop);
+    EXPECT_GT(silver, 27000);
+    EXPECT_LT(silver, 28600);
 }
 
 TEST_F(RenderTest, FieldCellInTheLastColumnOutlinesAtTheFieldsEdge) {

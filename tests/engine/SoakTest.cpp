@@ -14,6 +14,7 @@ TEST_F(EngineTest, LongGameOfRandomCommandsKeepsTheInvariants) {
                                       VirtualKey::Right, VirtualKey::Up,   VirtualKey::Down,
                                       VirtualKey::Down,  VirtualKey::Down, 65};
     int games = 0;
+    TGameProgress progress;
     for (int i = 0; i < 100000; ++i) {
         const std::uint32_t roll = next();
         switch (roll % 8) {
@@ -39,8 +40,9 @@ TEST_F(EngineTest, LongGameOfRandomCommandsKeepsTheInvariants) {
             ++games;
             Game.NewGame();
         }
-        const std::string broken = BrokenInvariant(Game);
-        ASSERT_EQ(broken, "") << "after command " << i;
+        ASSERT_EQ(BrokenInvariant(Game), "") << "after command " << i;
+        // Enter may start a new game at any command.
+        ASSERT_EQ(progress.Broken(Game, true), "") << "after command " << i;
     }
     EXPECT_GT(games, 0);
 }

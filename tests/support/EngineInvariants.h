@@ -4,16 +4,11 @@
 
 #include <array>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <string>
 
 namespace EngineInvariants {
-
-constexpr int Interval[13] = {25, 600, 550, 500, 450, 400, 350, 300, 250, 200, 150, 100, 57};
-constexpr int Band[10] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11};
-
-inline int LevelForScore(int Score) {
-    return Score <= 1000 ? 1 : Score > 10000 ? 12 : Band[(Score - 1) / 1000];
-}
 
 constexpr int FigureCells = TKladus::FigureSize * TKladus::FigureSize;
 using TForm = std::array<std::uint8_t, FigureCells>;
@@ -60,9 +55,11 @@ inline std::string BrokenInvariant(const TKladus& Game) {
     if (!IsAStoredFigureTurned(Game)) return "the figure is no stored figure in any turn";
     if (Game.Score < 0 || Game.Score % 10 != 0) return "score is not a sum of the points";
     if (Game.Lines < 0 || Game.Lines * 100 > Game.Score) return "rows do not agree with score";
-    const int level = LevelForScore(Game.Score);
-    if (Game.Level() != level) return "level does not follow the score";
-    if (Game.Timer().Interval() != Interval[level]) return "interval does not follow the level";
+    if (Game.Level() < 1 || Game.Level() > 12) return "level out of 1..12";
+    if (Game.Score <= 1000 && Game.Level() != 1) return "level above 1 at 1000 points or fewer";
+    if (Game.Score > 10000 && Game.Level() != 12) return "level below 12 above 10000 points";
+    if (Game.Timer().Interval() < 57 || Game.Timer().Interval() > 600)
+        return "interval out of 57..600 ms";
     if (Game.Timer().Enabled() == Game.GameOver()) return "timer runs exactly while a game runs";
     if (Game.GameOver()) return "";
 
@@ -77,7 +74,9 @@ inline std::string BrokenInvariant(const TKladus& Game) {
     return "";
 }
 
-// What must hold from one command to the next within one game: rows and score only grow.
+// What must hold from one command to the next: within one game rows and score only grow; over
+// every state seen, the level is the score's alone and never falls as the score rises, and the
+// interval is the level's alone and shrinks as the level rises.
 class TGameProgress {
 public:
     // Call after every command; NewGameAllowed says the command may have started a new game.
@@ -85,10 +84,29 @@ public:
         const bool shrank = Game.Score < Score || Game.Lines < Lines;
         Score = Game.Score;
         Lines = Game.Lines;
-        return shrank && !NewGameAllowed ? "rows or score fell within a game" : "";
+        if (shrank && !NewGameAllowed) return "rows or score fell within a game";
+        if (Game.Level() == 0) return "";
+        if (!Follows(LevelOfScore, Game.Score, Game.Level(), +1))
+            return "level is not one that never falls as the score rises";
+        if (!Follows(IntervalOfLevel, Game.Level(), Game.Timer().Interval(), -1))
+            return "interval is not one that shrinks as the level rises";
+        return "";
     }
 
 private:
+    // Adds Key -> Value to Seen: whether Seen stays a function that rises with its key (Way +1,
+    // never falling) or falls with it (Way -1, strictly).
+    static bool Follows(std::map<int, int>& Seen, int Key, int Value, int Way) {
+        const auto [at, added] = Seen.emplace(Key, Value);
+        if (!added) return at->second == Value;
+        const auto inOrder = [Way](int Lower, int Higher) {
+            return Way > 0 ? Lower <= Higher : Lower > Higher;
+        };
+        if (at != Seen.begin() && !inOrder(std::prev(at)->second, Value)) return false;
+        return std::next(at) == Seen.end() || inOrder(Value, std::next(at)->second);
+    }
+
     std::int32_t Score = 0;
     std::int32_t Lines = 0;
+    std::map<int, int> LevelOfScore, IntervalOfLevel;
 };

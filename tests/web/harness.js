@@ -116,19 +116,19 @@ async function launchFirefox({headed = false, display, prefs = {}} = {}) {
 }
 
 // The engine's browser: Engine unless another is named.
-async function launch({engine = Engine, headed = false, display, prefs} = {}) {
+async function launch({engine = Engine, headed = false, display, args = [], prefs} = {}) {
   const browser = engine === 'firefox' ? await launchFirefox({headed, display, prefs})
       : engine === 'webkit' ? await require('./webdriver').launchWebKit({display})
-      : await launchChromium({headed, display});
+      : await launchChromium({headed, display, args});
   browser.engine = engine;
   return browser;
 }
 
 // Debian's chromium with a profile of its own, nothing fetched from elsewhere; headless unless a
-// display is given (a real Escape needs a window under X).
-async function launchChromium({headed = false, display} = {}) {
+// display is given (a real Escape needs a window under X); Extra, more of its switches.
+async function launchChromium({headed = false, display, args: extra = []} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kladus-chromium-'));
-  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+  const args = [...extra, '--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--no-default-browser-check',
                 '--window-size=800,800'];
   // Chromium's sandbox refuses to start as root.
@@ -405,5 +405,5 @@ async function playToTheEnd(page) {
 
 const BuildFolder = process.env.KLADUS_WEB_BUILD || path.join(__dirname, '../../build/web');
 
-module.exports = {Engine, gap, realMouse, errorsOf, requestsOf, CellColours, samePixels, playToTheEnd, serve, launch, session, openGame, frameOf, screenOf, decodePng, coloured, count,
+module.exports = {Engine, Types, gap, realMouse, errorsOf, requestsOf, CellColours, samePixels, playToTheEnd, serve, launch, session, openGame, frameOf, screenOf, decodePng, coloured, count,
                   eventually, BuildFolder};

@@ -90,10 +90,10 @@ describe('the first frame', () => {
     assert.equal(h.coloured(first, ...BottomRow), null);
     assert.deepEqual(await h.errorsOf(page), []);
     // The page asks for its script and its wasm, and for nothing else, anywhere, but the app's
-    // own files (its manifest, icons and service worker, which keeps them all).
+    // own files (its manifest, icons, service worker, which keeps them all, and their list).
     const asked = [...new Set(run.server.asked)].sort();
     for (const name of ['kladus.html', 'kladus.js', 'kladus.wasm']) assert.ok(asked.includes(name), name);
-    assert.deepEqual(asked.filter(name => !['kladus.html', 'kladus.js', 'kladus.wasm', 'kladus-offline.js',
+    assert.deepEqual(asked.filter(name => !['kladus.html', 'kladus.js', 'kladus.wasm', 'kladus-offline.js', 'kladus-build.json',
                                             'kladus.webmanifest', 'kladus-192.png', 'kladus-512.png',
                                             'kladus-maskable-512.png'].includes(name)), []);
     assert.deepEqual((await h.requestsOf(page)).filter(url => !url.startsWith(run.server.url) && !url.startsWith('data:')), []);

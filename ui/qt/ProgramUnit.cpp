@@ -3,9 +3,9 @@
 #include "CaptionBar.h"
 #include "FormFont.h"
 #include "Placement.h"
+#include "QtKeys.h"
 #include "ScreenCentre.h"
 #include "SetupUnit.h"
-#include "VirtualKeys.h"
 #include "WindowFit.h"
 #include "ui_ProgramUnit.h"
 
@@ -100,11 +100,10 @@ QWidget* TKladusForm::SetupBtn() const {
 }
 
 void TKladusForm::FormCreate() {
-    FGame = std::make_unique<TKladus>(&Surface);
     ShowCaption(Caption != nullptr);
     connect(Form->SetupBtn, &QPushButton::clicked, this, &TKladusForm::SetupBtnClick);
     if (!Caption) FitToScreen(LikelyFrame);
-    FGame->NewGame();
+    Core.Start();
 }
 
 bool TKladusForm::FitToScreen(const QMargins& Frame) {
@@ -128,13 +127,13 @@ void TKladusForm::ShowCaption(bool Shown) {
     Shown = Shown && Caption;
     if (Caption) Caption->setVisible(Shown);
     Surface.SetOrigin({0, Shown ? TCaptionBar::Height : 0});
-    setFixedSize(FGame->Width() + 1, FGame->Height() + 1 + Surface.Origin().y());
+    setFixedSize(FrameLayout::WindowWidth, FrameLayout::WindowHeight + Surface.Origin().y());
     update();
 }
 
 void TKladusForm::FormDestroy() {
     ReleasePointer();
-    FGame.reset();
+    Core.Stop();
 }
 
 void TKladusForm::FormActivate() {
@@ -172,29 +171,12 @@ void TKladusForm::PlacementChanged() {
 }
 
 void TKladusForm::FrameArrived() {
-    // Most frames change nothing a screen reader reads: the comparison is all they cost.
-    if (!FGame || !Told.Step(TGameFacts::Of(*FGame))) return;
+    if (!Core.FrameArrived()) return;
     // Without assistive technology there is no one to tell, and no interface need be built.
     if (!QAccessible::isActive()) return;
     if (auto* window =
             dynamic_cast<TKladusFormAccessible*>(QAccessible::queryAccessibleInterface(this)))
-        Told.Tell(*window);
-}
-
-void TKladusForm::FormPaint() {
-    FGame->Paint();
-}
-
-void TKladusForm::FormKeyDown(std::uint16_t Key) {
-    FGame->ProcessKey(Key);
-}
-
-void TKladusForm::FormMouseMove(int X, int Y) {
-    FGame->MouseMove(X, Y);
-}
-
-void TKladusForm::FormMouseDown(TMouseButton Button) {
-    PressButton(*FGame, Button);
+        Core.Told().Tell(*window);
 }
 
 bool TKladusForm::FormTouch(QTouchEvent& Event) {
@@ -210,19 +192,21 @@ bool TKladusForm::FormTouch(QTouchEvent& Event) {
     const double scale = devicePixelRatioF() / WholeFactor(DesktopScale(*screen()));
     // Qt cancels a whole sequence at once, naming no finger.
     if (Event.type() == QEvent::TouchCancel) {
-        Touch = TTouchRule();
+        Core.FormTouchCancelled();
         return true;
     }
     for (const QEventPoint& point : Event.points()) {
+        // A finger held still has nothing to tell.
+        const auto state = point.state();
+        if (state != QEventPoint::Pressed && state != QEventPoint::Updated &&
+            state != QEventPoint::Released)
+            continue;
         const QPointF at = (point.position() - origin) * scale;
-        const TTouch touch{point.id(), at.x(), at.y(), static_cast<double>(Event.timestamp())};
-        if (point.state() == QEventPoint::Pressed) {
-            Touch.Began(touch, 25 * scale);
-        } else if (point.state() == QEventPoint::Updated) {
-            Touch.Moved(*FGame, touch);
-        } else if (point.state() == QEventPoint::Released) {
-            Touch.Ended(*FGame, touch);
-        }
+        const TTouch finger{point.id(), at.x(), at.y(), static_cast<double>(Event.timestamp())};
+        Core.FormTouch(state == QEventPoint::Pressed   ? TFingerPhase::Down
+                       : state == QEventPoint::Updated ? TFingerPhase::Moved
+                                                       : TFingerPhase::Lifted,
+                       finger, scale);
     }
     return true;
 }
@@ -252,26 +236,26 @@ bool TKladusForm::event(QEvent* Event) {
 void TKladusForm::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     Surface.BeginPaint(painter);
-    FormPaint();
+    Core.FormPaint();
     Surface.EndPaint();
 }
 
 void TKladusForm::keyPressEvent(QKeyEvent* Event) {
-    FormKeyDown(VirtualKeyOf(Event->key()));
+    Core.FormKeyDown(VirtualKeyOf(Event->key()));
 }
 
 void TKladusForm::mouseMoveEvent(QMouseEvent* Event) {
     if (MadeFromTouch(*Event)) return;
     const QPoint at = Event->position().toPoint() - Surface.Origin();
-    FormMouseMove(at.x(), at.y());
+    Core.FormMouseMove(at.x(), at.y());
 }
 
 void TKladusForm::mousePressEvent(QMouseEvent* Event) {
     if (MadeFromTouch(*Event)) return;
     const Qt::MouseButton button = Event->button();
-    FormMouseDown(button == Qt::RightButton  ? TMouseButton::mbRight
-                  : button == Qt::LeftButton ? TMouseButton::mbLeft
-                                             : TMouseButton::mbMiddle);
+    Core.FormMouseDown(button == Qt::RightButton  ? TMouseButton::mbRight
+                       : button == Qt::LeftButton ? TMouseButton::mbLeft
+                                                  : TMouseButton::mbMiddle);
 }
 
 void TKladusForm::showEvent(QShowEvent* Event) {

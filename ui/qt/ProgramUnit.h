@@ -1,9 +1,8 @@
 #pragma once
 
 #include "GameAccessible.h"
-#include "Input.h"
-#include "KladusUnit.h"
 #include "WindowCanvas.h"
+#include "WindowCore.h"
 
 #include <QElapsedTimer>
 #include <QMargins>
@@ -19,8 +18,8 @@ class TSetupForm;
 class TCaptionBar;
 class QTouchEvent;
 
-// The game's window: it owns the engine, lends it its drawing surface and hands every input
-// event to one engine command.
+// The game's window on Qt: its core plays the game; the window lends the engine its drawing
+// surface, turns Qt's events into the core's calls and fits, places and confines itself.
 class TKladusForm final : public QWidget {
     Q_OBJECT
 
@@ -31,9 +30,9 @@ public:
     // The window the settings button shows; created after this one.
     void SetSetupForm(TSetupForm* Form) { SetupForm = Form; }
 
-    TKladus& Game() { return *FGame; }
+    TKladus& Game() { return Core.Game(); }
     // The game as the last frame showed it, for assistive technology.
-    const TGameFacts& Shown() const { return Told.Now(); }
+    const TGameFacts& Shown() const { return Core.Told().Now(); }
     QWidget* SetupBtn() const;
     // Where the frame lies in the window: below the window's own title bar where it draws one.
     QPoint FrameOrigin() const { return Surface.Origin(); }
@@ -55,10 +54,6 @@ private:
     void FormCreate();
     void FormDestroy();
     void FormActivate();
-    void FormPaint();
-    void FormKeyDown(std::uint16_t Key);
-    void FormMouseMove(int X, int Y);
-    void FormMouseDown(TMouseButton Button);
     // A touch screen's touches, by the rule every system plays by; whether they were the game's.
     bool FormTouch(QTouchEvent& Event);
     void SetupBtnClick();
@@ -72,12 +67,10 @@ private:
 
     std::unique_ptr<Ui::TKladusForm> Form;
     TWindowCanvas Surface{*this, [this] { FrameArrived(); }};
-    std::unique_ptr<TKladus> FGame;
-    TToldFacts Told; // what assistive technology was last told of
+    TWindowCore Core{Surface};
     TSetupForm* SetupForm = nullptr;
     TCaptionBar* Caption = nullptr; // where the window draws its own title bar
     QMargins SetupBtnMargins;       // to the right and bottom edges, as the form has them
-    TTouchRule Touch;
     bool PlacementWatched = false;
     bool CentredWithFrame = false;
     bool FittedWithFrame = false;

@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <utility>
 
-TWindowCanvas::TWindowCanvas(QWidget& Window, std::function<void()> FrameArrived)
-    : Window(Window), FrameArrived(std::move(FrameArrived)) {}
+TWindowCanvas::TWindowCanvas(QWidget& AWindow, std::function<void()> AFrameArrived)
+    : Window(AWindow), FrameArrived(std::move(AFrameArrived)) {}
 
 void TWindowCanvas::Draw(int X, int Y, const TBitmap& Graphic) {
     X += Corner.x();

@@ -14,17 +14,17 @@ class QWidget;
 // draw -> repaint -> paint event -> draw. FrameArrived hears of every new frame, shown or not.
 class TWindowCanvas final : public TCanvas {
 public:
-    TWindowCanvas(QWidget& Window, std::function<void()> FrameArrived);
+    TWindowCanvas(QWidget& AWindow, std::function<void()> AFrameArrived);
 
     void Draw(int X, int Y, const TBitmap& Graphic) override;
 
-    void BeginPaint(QPainter& Painter) { this->Painter = &Painter; }
+    void BeginPaint(QPainter& APainter) { Painter = &APainter; }
     void EndPaint() { Painter = nullptr; }
 
     // Where the frame's top-left corner lies in the window: below a title bar the window draws
     // itself, else the corner.
     QPoint Origin() const { return Corner; }
-    void SetOrigin(QPoint Corner) { this->Corner = Corner; }
+    void SetOrigin(QPoint ACorner) { Corner = ACorner; }
 
 private:
     QWidget& Window;

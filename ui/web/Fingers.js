@@ -2,7 +2,7 @@
 // button, an open dialog): the page then neither scrolls, zooms, selects nor opens a menu, and no
 // mouse event is made from them (a touch's pointerdown and touchstart cancelled).
 mergeInto(LibraryManager.library, {
-    // A finger's phases, numbered as TFingerPhase in Fingers.h.
+    // A finger's phases, numbered as TFingerPhase in ui/Input.h.
     $kladusFinger: {Down: 0, Moved: 1, Lifted: 2, Taken: 3},
 
     $kladusTheGames: function(event) {

@@ -4,7 +4,6 @@
 #include "Density.h"
 #include "Events.h"
 #include "Faces.h"
-#include "Fingers.h"
 #include "Pointer.h"
 #include "SetupUnit.h"
 
@@ -60,7 +59,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kladus_setup_pressed(void* Form) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kladus_touched(void* Form, int Phase, int Id, double X,
                                                     double Y, double Ms) {
-    FormOf(Form).Touched(Phase, TTouch{Id, X, Y, Ms});
+    if (Phase < 0 || Phase > static_cast<int>(TFingerPhase::Taken)) return;
+    FormOf(Form).Touched(static_cast<TFingerPhase>(Phase), TTouch{Id, X, Y, Ms});
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kladus_viewport_changed(void* Form) {
@@ -91,7 +91,6 @@ TKladusForm::~TKladusForm() {
 }
 
 void TKladusForm::FormCreate() {
-    FGame = std::make_unique<TKladus>(&Surface);
     ViewportChanged();
     SetPointerTarget(WindowSelector);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, false, KeyDown);
@@ -99,16 +98,16 @@ void TKladusForm::FormCreate() {
     emscripten_set_mousedown_callback(WindowSelector, this, false, MouseDown);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, Resized);
     kladus_listen(this);
-    FGame->NewGame();
+    Core.Start();
 }
 
 void TKladusForm::FormDestroy() {
     ReleasePointer();
-    FGame.reset();
+    Core.Stop();
 }
 
 void TKladusForm::KeyPressed(std::uint16_t Key) {
-    PostEvent([this, Key] { FormKeyDown(Key); });
+    PostEvent([this, Key] { Core.FormKeyDown(Key); });
 }
 
 void TKladusForm::PointerMoved(double X, double Y) {
@@ -116,7 +115,7 @@ void TKladusForm::PointerMoved(double X, double Y) {
     const double perCss = kladus_device_pixel_ratio() / Scale;
     const int x = static_cast<int>(std::floor((X - kladus_frame_left()) * perCss));
     const int y = static_cast<int>(std::floor((Y - kladus_frame_top()) * perCss));
-    PostEvent([this, x, y] { FormMouseMove(x, y); });
+    PostEvent([this, x, y] { Core.FormMouseMove(x, y); });
 }
 
 void TKladusForm::ButtonPressed(int Button, double X, double Y) {
@@ -127,7 +126,7 @@ void TKladusForm::ButtonPressed(int Button, double X, double Y) {
     const TMouseButton button = Button == 2   ? TMouseButton::mbRight
                                 : Button == 1 ? TMouseButton::mbMiddle
                                               : TMouseButton::mbLeft;
-    PostEvent([this, button] { FormMouseDown(button); });
+    PostEvent([this, button] { Core.FormMouseDown(button); });
 }
 
 void TKladusForm::SetupBtnPressed() {
@@ -139,21 +138,24 @@ void TKladusForm::ViewportChanged() {
           kladus_viewport_rect(2), kladus_viewport_rect(3));
 }
 
-void TKladusForm::Touched(int Phase, const TTouch& Touch) {
-    PostEvent([this, Phase, Touch] { FormTouch(Phase, Touch); });
+void TKladusForm::Touched(TFingerPhase Phase, const TTouch& Finger) {
+    PostEvent([this, Phase, Finger] {
+        // CSS pixels to a frame pixel, at the factor the window is shown at when it is handled.
+        Core.FormTouch(Phase, Finger, Scale / kladus_device_pixel_ratio());
+    });
 }
 
 void TKladusForm::FitTo(double DevicePixelRatio, double Left, double Top, double Width,
                         double Height) {
     // The client area holds the frame and one column and row of the window colour.
-    const TExtent client{FGame->Width() + 1, FGame->Height() + 1};
+    const TExtent client{FrameLayout::WindowWidth, FrameLayout::WindowHeight};
     if (kladus_touch_first())
         FillScreen(client, DevicePixelRatio,
                    DeviceArea(DevicePixelRatio, Left, Top, Width, Height));
     else
         FitToDesktop(client, DevicePixelRatio, Left, Top, Width, Height);
     // A canvas of a new size has lost its frame: shown again, as a window repaints.
-    if (FGame) FGame->Paint();
+    Core.FormPaint();
 }
 
 void TKladusForm::FillScreen(TExtent Client, double DevicePixelRatio, const TArea& Room) {
@@ -205,37 +207,7 @@ void TKladusForm::ReleasePointer() {
 }
 
 void TKladusForm::FrameArrived() {
-    // Most frames change nothing a screen reader reads: the comparison is all they cost.
-    if (FGame && Told.Step(TGameFacts::Of(*FGame))) ShowFacts(Told.Before(), Told.Now());
-}
-
-void TKladusForm::FormKeyDown(std::uint16_t Key) {
-    FGame->ProcessKey(Key);
-}
-
-void TKladusForm::FormMouseMove(int X, int Y) {
-    FGame->MouseMove(X, Y);
-}
-
-void TKladusForm::FormMouseDown(TMouseButton Button) {
-    PressButton(*FGame, Button);
-}
-
-void TKladusForm::FormTouch(int Phase, const TTouch& Finger) {
-    switch (static_cast<TFingerPhase>(Phase)) {
-    case TFingerPhase::Down:
-        // A cell's side in CSS pixels, at the factor the window is shown at now.
-        Touch.Began(Finger, 25.0 * Scale / kladus_device_pixel_ratio());
-        break;
-    case TFingerPhase::Moved:
-        Touch.Moved(*FGame, Finger);
-        break;
-    case TFingerPhase::Lifted:
-        Touch.Ended(*FGame, Finger);
-        break;
-    case TFingerPhase::Taken:
-        Touch.Cancelled(Finger);
-    }
+    if (Core.FrameArrived()) ShowFacts(Core.Told().Before(), Core.Told().Now());
 }
 
 void TKladusForm::SetupBtnClick() {

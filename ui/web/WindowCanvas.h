@@ -14,7 +14,7 @@
 class TWindowCanvas final : public TCanvas {
 public:
     // Told of each frame after it has been copied.
-    explicit TWindowCanvas(std::function<void()> Arrived) : Arrived(std::move(Arrived)) {}
+    explicit TWindowCanvas(std::function<void()> AArrived) : Arrived(std::move(AArrived)) {}
 
     void Draw(int X, int Y, const TBitmap& Graphic) override;
     // Canvas pixels a frame pixel from the next frame on: 1, or a device pixel's share of the

@@ -6,7 +6,7 @@
 // The whole factor a frame pixel is drawn at for a screen's dots per inch, as every desktop's
 // scale is rounded: 125 % to 1, 150 % and 175 % to 2. A window that would not fit its screen at
 // that factor takes a smaller one.
-inline int FactorOf(UINT Dpi) {
+inline int DesktopFactor(UINT Dpi) {
     return WholeFactor(Dpi / 96.0);
 }
 
@@ -21,7 +21,7 @@ inline void ForgetWindowFactor(HWND Window) {
 }
 inline int WindowFactor(HWND Window) {
     const auto kept = reinterpret_cast<INT_PTR>(GetPropW(Window, WindowFactorProperty));
-    return kept > 0 ? static_cast<int>(kept) : FactorOf(GetDpiForWindow(Window));
+    return kept > 0 ? static_cast<int>(kept) : DesktopFactor(GetDpiForWindow(Window));
 }
 
 // The windows' font, "MS Sans Serif" 8 points, for a screen's dots per inch and the factor the
@@ -31,7 +31,7 @@ inline int WindowFactor(HWND Window) {
 // alone; where the window is scaled, Tahoma stands in, the outline face of Windows' own dialogs,
 // within two pixels of its widths in every text of the windows, and one that Wine ships too.
 inline HFONT CreateWindowFont(UINT Dpi, int Factor) {
-    const int dpi = Factor == FactorOf(Dpi) ? static_cast<int>(Dpi) : 96 * Factor;
+    const int dpi = Factor == DesktopFactor(Dpi) ? static_cast<int>(Dpi) : 96 * Factor;
     return CreateFontW(-MulDiv(8, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                        RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH, Factor > 1 ? L"Tahoma" : L"MS Sans Serif");

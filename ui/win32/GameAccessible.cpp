@@ -330,10 +330,10 @@ TGameAccessibility::~TGameAccessibility() {
     Detach();
 }
 
-void TGameAccessibility::Attach(HWND Window, HWND SetupBtn, const TWindowCanvas& Surface) {
+void TGameAccessibility::Attach(HWND Window, HWND SetupBtn, const TWindowCanvas& ASurface) {
     FWindow = Window;
     FSetupBtn = SetupBtn;
-    this->Surface = &Surface;
+    Surface = &ASurface;
     // The objects handed out are called on this thread, through its messages.
     if (!ComStarted) ComStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
 }
@@ -364,8 +364,8 @@ bool TGameAccessibility::AnswerGetObject(WPARAM W, LPARAM L, LRESULT& Result) {
     return true;
 }
 
-void TGameAccessibility::FrameArrived(const TGameFacts& Now) {
-    if (Told.Step(Now) && FWindow) Told.Tell(*this);
+void TGameAccessibility::Tell() {
+    if (FWindow) Told.Tell(*this);
 }
 
 void TGameAccessibility::TextChanged(TFrameText Which) {

@@ -25,21 +25,22 @@ public:
         ChildCount = Alert
     };
 
-    TGameAccessibility() = default;
+    // Told is the window's record of what a screen reader was last told; it outlives this.
+    explicit TGameAccessibility(const TToldFacts& ATold) : Told(ATold) {}
     ~TGameAccessibility();
     TGameAccessibility(const TGameAccessibility&) = delete;
     TGameAccessibility& operator=(const TGameAccessibility&) = delete;
 
     // Called once the window and its button exist; COM is initialised on the window's thread.
-    void Attach(HWND Window, HWND SetupBtn, const TWindowCanvas& Surface);
+    void Attach(HWND Window, HWND SetupBtn, const TWindowCanvas& ASurface);
     // Once the window is going: every object handed out answers no more.
     void Detach();
 
     // Answers WM_GETOBJECT for the client object; false for what the system answers, UI
     // Automation's root among them.
     bool AnswerGetObject(WPARAM W, LPARAM L, LRESULT& Result);
-    // The game as a new frame shows it; tells listeners only of what changed.
-    void FrameArrived(const TGameFacts& Now);
+    // Tells listeners of the record's last step, which changed something they read.
+    void Tell();
     // The window has the keyboard focus: a screen reader reads its name and description.
     void Focused();
 
@@ -62,7 +63,7 @@ private:
     HWND FSetupBtn = nullptr;
     const TWindowCanvas* Surface = nullptr;
     bool ComStarted = false;
-    TToldFacts Told; // what the last frame showed
-    TNotice FNotice; // the last one told; it stays until the next, as a late reader reads it
+    const TToldFacts& Told; // what the last frame showed
+    TNotice FNotice;        // the last one told; it stays until the next, as a late reader reads it
     TClient* Client = nullptr; // made on the first request, held until Detach
 };

@@ -202,7 +202,7 @@ LRESULT TKladusForm::OnEraseBkgnd(HDC Dc) {
     GetClientRect(Window, &client);
     const int f = Surface.Factor();
     const int saved = SaveDC(Dc);
-    ExcludeClipRect(Dc, 0, 0, FGame->Width() * f, FGame->Height() * f);
+    ExcludeClipRect(Dc, 0, 0, Core.Game().Width() * f, Core.Game().Height() * f);
     FillRect(Dc, &client, GetSysColorBrush(COLOR_BTNFACE));
     RestoreDC(Dc, saved);
     return 1;
@@ -211,24 +211,24 @@ LRESULT TKladusForm::OnEraseBkgnd(HDC Dc) {
 LRESULT TKladusForm::OnPaint() {
     PAINTSTRUCT paint;
     Surface.BeginPaint(BeginPaint(Window, &paint));
-    FormPaint();
+    Core.FormPaint();
     Surface.EndPaint();
     EndPaint(Window, &paint);
     return 0;
 }
 
 LRESULT TKladusForm::OnKeyDown(std::uint16_t Key) {
-    FormKeyDown(Key);
+    Core.FormKeyDown(Key);
     return 0;
 }
 
 LRESULT TKladusForm::OnMouseMove(int X, int Y) {
-    FormMouseMove(X / Surface.Factor(), Y / Surface.Factor());
+    Core.FormMouseMove(X / Surface.Factor(), Y / Surface.Factor());
     return 0;
 }
 
 LRESULT TKladusForm::OnButtonDown(TMouseButton Button) {
-    FormMouseDown(Button);
+    Core.FormMouseDown(Button);
     return 0;
 }
 
@@ -277,9 +277,8 @@ LRESULT TKladusForm::OnDpiChanged(UINT Dpi, const RECT& Suggested) {
 
 void TKladusForm::FormCreate() {
     Surface.Attach(Window, [this] {
-        if (FGame) Accessibility.FrameArrived(TGameFacts::Of(*FGame));
+        if (Core.FrameArrived()) Accessibility.Tell();
     });
-    FGame = std::make_unique<TKladus>(&Surface);
     FSetupBtn = CreateWindowExW(
         0, L"BUTTON", Button::Text,
         WS_CHILD | WS_VISIBLE | (Button::Enabled ? 0 : WS_DISABLED) | BS_OWNERDRAW, 0, 0, 0, 0,
@@ -288,14 +287,14 @@ void TKladusForm::FormCreate() {
     const TArea work = WorkAreaOf(MonitorFromWindow(Window, MONITOR_DEFAULTTOPRIMARY));
     FitTo(GetDpiForWindow(Window), work);
     CentreOnScreen(Window);
-    FGame->NewGame();
+    Core.Start();
 }
 
 void TKladusForm::FormDestroy() {
     Accessibility.Detach();
     ReleasePointer();
     ForgetWindowFactor(Window);
-    FGame.reset();
+    Core.Stop();
     PostQuitMessage(0);
 }
 
@@ -308,22 +307,6 @@ void TKladusForm::FormActivate() {
 
 void TKladusForm::ReleasePointer() {
     ClipCursor(nullptr);
-}
-
-void TKladusForm::FormPaint() {
-    FGame->Paint();
-}
-
-void TKladusForm::FormKeyDown(std::uint16_t Key) {
-    FGame->ProcessKey(Key);
-}
-
-void TKladusForm::FormMouseMove(int X, int Y) {
-    FGame->MouseMove(X, Y);
-}
-
-void TKladusForm::FormMouseDown(TMouseButton Button) {
-    PressButton(*FGame, Button);
 }
 
 LRESULT TKladusForm::OnPointer(UINT Message, WPARAM W, LPARAM L) {
@@ -340,7 +323,7 @@ LRESULT TKladusForm::OnPointer(UINT Message, WPARAM W, LPARAM L) {
 void TKladusForm::FingerMessage(UINT Message, WPARAM W, LPARAM L) {
     const int id = GET_POINTERID_WPARAM(W);
     if (Message == WM_POINTERCAPTURECHANGED || IS_POINTER_CANCELED_WPARAM(W)) {
-        Touch.Cancelled(TTouch{id});
+        Core.FormTouch(TFingerPhase::Taken, TTouch{id}, 1);
         return;
     }
     // The rule's pixels are the desktop's, 1/96 inch, whatever the screen's density and the
@@ -352,14 +335,11 @@ void TKladusForm::FingerMessage(UINT Message, WPARAM W, LPARAM L) {
     // When the finger did it, not when the message was handled: milliseconds that Windows hands
     // out signed, read unsigned so that they climb past 24.8 days of uptime.
     const auto ms = static_cast<double>(static_cast<DWORD>(GetMessageTime()));
-    const TTouch touch{id, at.x * scale, at.y * scale, ms};
-    if (Message == WM_POINTERDOWN) {
-        Touch.Began(touch, 25 * Surface.Factor() * scale);
-    } else if (Message == WM_POINTERUPDATE) {
-        Touch.Moved(*FGame, touch);
-    } else if (Message == WM_POINTERUP) {
-        Touch.Ended(*FGame, touch);
-    }
+    const TTouch finger{id, at.x * scale, at.y * scale, ms};
+    const double unit = Surface.Factor() * scale;
+    if (Message == WM_POINTERDOWN) Core.FormTouch(TFingerPhase::Down, finger, unit);
+    if (Message == WM_POINTERUPDATE) Core.FormTouch(TFingerPhase::Moved, finger, unit);
+    if (Message == WM_POINTERUP) Core.FormTouch(TFingerPhase::Lifted, finger, unit);
 }
 
 void TKladusForm::SetupBtnClick() {
@@ -380,11 +360,11 @@ void TKladusForm::FitTo(UINT Dpi, const TArea& WorkArea) {
     // density when it tells of one), whatever the factor.
     const UINT frameDpi = GetDpiForWindow(Window);
     const auto outerAt = [&](int f) {
-        RECT outer{0, 0, (FGame->Width() + 1) * f, (FGame->Height() + 1) * f};
+        RECT outer{0, 0, FrameLayout::WindowWidth * f, FrameLayout::WindowHeight * f};
         AdjustWindowRectExForDpi(&outer, Style, FALSE, ExStyle, frameDpi);
         return TExtent{outer.right - outer.left, outer.bottom - outer.top};
     };
-    const int f = FittingFactor(FactorOf(Dpi), WorkArea, outerAt);
+    const int f = FittingFactor(DesktopFactor(Dpi), WorkArea, outerAt);
     Surface.SetFactor(f);
     SetWindowFactor(Window, f);
     HFONT former = Font;

@@ -4,33 +4,28 @@
 #include "ClipCursor.h"
 #include "GameAccessible.h"
 #include "Gdi.h"
-#include "Input.h"
-#include "KladusUnit.h"
 #include "WindowCanvas.h"
+#include "WindowCore.h"
 #include "WindowFit.h"
 
 #include <cstdint>
-#include <memory>
 
 class TSetupForm;
 
-// The game's window: it owns the engine, lends it its device context and turns each key, pointer
-// and paint message into one engine command. Created hidden; the first game is already running
-// when it is shown.
+// The game's window on the Windows API: its core plays the game; the window lends the engine its
+// device context, turns each message into the core's call and fits itself to its screen. Created
+// hidden; the first game is already running when it is shown.
 class TKladusForm final {
 public:
     TKladusForm();
     ~TKladusForm();
-    TKladusForm(const TKladusForm&) = delete;
-    TKladusForm& operator=(const TKladusForm&) = delete;
 
-    // The window the settings button shows; created after this one.
-    void SetSetupForm(TSetupForm* Form) { SetupForm = Form; }
     void Show(int Command);
-
     HWND Handle() const { return Window; }
     HWND SetupBtn() const { return FSetupBtn; }
-    TKladus& Game() { return *FGame; }
+    TKladus& Game() { return Core.Game(); }
+    // The window the settings button shows; created after this one.
+    void SetSetupForm(TSetupForm* Form) { SetupForm = Form; }
 
     // What a pointer message does once its pointer is known for a finger on the screen. Windows
     // tells that by GetPointerType; Wine 8 calls every pointer a mouse, so its tests take pointer
@@ -66,10 +61,6 @@ private:
     void FormCreate();
     void FormDestroy();
     void FormActivate();
-    void FormPaint();
-    void FormKeyDown(std::uint16_t Key);
-    void FormMouseMove(int X, int Y);
-    void FormMouseDown(TMouseButton Button);
     void SetupBtnClick();
     // A finger's pointer plays by the touch rule; a mouse's or a pen's is left to the system,
     // which makes mouse messages of it.
@@ -86,10 +77,9 @@ private:
     HFONT Font = nullptr;
     TBitBtnLook SetupLook;
     TWindowCanvas Surface;
-    std::unique_ptr<TKladus> FGame;
+    TWindowCore Core{Surface};
     TSetupForm* SetupForm = nullptr;
-    TTouchRule Touch;
     TRect Confined{}; // the outer rectangle at the last activation
     TExtent Outer;    // the window's one size, its frame included
-    TGameAccessibility Accessibility;
+    TGameAccessibility Accessibility{Core.Told()};
 };

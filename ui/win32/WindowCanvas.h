@@ -11,9 +11,9 @@
 // screen pixels. FrameArrived hears of every frame drawn.
 class TWindowCanvas final : public TCanvas {
 public:
-    void Attach(HWND Window, std::function<void()> FrameArrived = {}) {
-        this->Window = Window;
-        this->FrameArrived = std::move(FrameArrived);
+    void Attach(HWND AWindow, std::function<void()> AFrameArrived = {}) {
+        Window = AWindow;
+        FrameArrived = std::move(AFrameArrived);
     }
     void SetFactor(int Value) { FFactor = Value; }
     int Factor() const { return FFactor; }

@@ -2,6 +2,7 @@
 #include "GameOver.h"
 #include "ProgramUnit.h"
 #include "SetupUnit.h"
+#include "TouchGestures.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -178,88 +179,37 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, ClickAtGameOver,
                          ::testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton));
 
 // One finger on a touch screen, through the path a window system's touches take into Qt.
-class TouchScreenPlay : public MainWindowTest {
+// The touch screen's gestures through Qt's own touch events, from a touch screen device.
+class TouchScreenPlay : public MainWindowTest, public TFingerDriver {
 protected:
-    TouchScreenPlay() {
-        Game().NextFigure = 2;
-        Game().NewFigure();
-        Entry = Game().FigX;
-    }
+    TouchScreenPlay() : Entry(TouchGestures::EnterTheStraightFigure(Game())) {}
 
     static QPointingDevice* TouchScreen() {
         static QPointingDevice* const device = QTest::createTouchDevice();
         return device;
     }
-    void Press(QPoint At) { QTest::touchEvent(Window.windowHandle(), TouchScreen()).press(0, At); }
-    void Move(QPoint At) { QTest::touchEvent(Window.windowHandle(), TouchScreen()).move(0, At); }
-    void Release(QPoint At) {
-        QTest::touchEvent(Window.windowHandle(), TouchScreen()).release(0, At);
+    QTest::QTouchEventSequence Touch() {
+        return QTest::touchEvent(Window.windowHandle(), TouchScreen());
     }
-    void Tap(QPoint At) {
-        Press(At);
-        Release(At);
+    void Press(int X, int Y) override { Touch().press(0, {X, Y}); }
+    void Move(int X, int Y) override { Touch().move(0, {X, Y}); }
+    void Release(int X, int Y) override { Touch().release(0, {X, Y}); }
+    // Qt cancels a whole sequence at once, naming no finger.
+    void Cancel() override {
+        QWindowSystemInterface::handleTouchCancelEvent<QWindowSystemInterface::SynchronousDelivery>(
+            Window.windowHandle(), TouchScreen());
+    }
+    // The lift's time is its event's.
+    void Hold(int Ms) override {
+        QElapsedTimer held;
+        held.start();
+        while (held.elapsed() <= Ms) QTest::qWait(10);
     }
 
-    bool NothingDropped() { return Game().FigY == -1 && Game().Score == 0; }
-
-    // Right of the field, far from the figure, where a thumb rests; clear of the settings button.
-    const QPoint Aside{300, 300};
     int Entry = 0;
 };
 
-TEST_F(TouchScreenPlay, ADragFarFromTheFigureStepsItAColumnForEachCell) {
-    Press(Aside);
-    Move(Aside + QPoint(2 * 25 + 5, 3));
-    EXPECT_EQ(Game().FigX, Entry + 2);
-    Move(Aside + QPoint(-(2 * 25 + 5), 3));
-    EXPECT_EQ(Game().FigX, Entry - 2);
-    Release(Aside + QPoint(-(2 * 25 + 5), 3));
-    EXPECT_EQ(Game().FigX, Entry - 2);
-    EXPECT_TRUE(NothingDropped());
-    EXPECT_TRUE(FigureUnturned(Game())) << "a drag is no tap";
-}
-
-TEST_F(TouchScreenPlay, ATapTurnsTheFigureAndDropsNothing) {
-    Tap(Aside);
-    EXPECT_EQ(Game().FigureCell(2, 1), 2);
-    EXPECT_EQ(Game().FigX, Entry);
-    EXPECT_TRUE(NothingDropped()) << "Qt made a mouse press of the tap";
-}
-
-// The lift's time is its event's: held past a tap's bound, a touch turns nothing.
-TEST_F(TouchScreenPlay, AFingerHeldLongerThanATapTurnsNothing) {
-    Press(Aside);
-    QElapsedTimer held;
-    held.start();
-    while (held.elapsed() <= 2 * TTouchRule::TapMs) QTest::qWait(10);
-    Release(Aside);
-    EXPECT_TRUE(FigureUnturned(Game()));
-}
-
-TEST_F(TouchScreenPlay, AQuickSwipeDownDropsTheFigure) {
-    Press({300, 100});
-    Move({300, 130});
-    Release({301, 160});
-    EXPECT_EQ(Game().FieldCell(5, 19), 2);
-}
-
-TEST_F(TouchScreenPlay, ATapAfterTheEndStartsOneNewGame) {
-    EndGame();
-    Tap(Aside);
-    EXPECT_FALSE(Game().GameOver());
-    EXPECT_TRUE(NothingDropped());
-    EXPECT_TRUE(FigureUnturned(Game())) << "the new figure was turned";
-}
-
-TEST_F(TouchScreenPlay, ATouchTheSystemCancelsIsNoTapAndTheNextOnePlays) {
-    Press(Aside);
-    QWindowSystemInterface::handleTouchCancelEvent<QWindowSystemInterface::SynchronousDelivery>(
-        Window.windowHandle(), TouchScreen());
-    Release(Aside);
-    EXPECT_TRUE(FigureUnturned(Game()));
-    Tap(Aside);
-    EXPECT_EQ(Game().FigureCell(2, 1), 2);
-}
+KLADUS_TOUCH_GESTURE_TESTS(TouchScreenPlay);
 
 // Held back from the window, as a touch on its own title bar is, a touch becomes mouse events of
 // Qt's making; they reach the window's mouse handlers, and the mouse rule leaves them be.
@@ -279,13 +229,13 @@ TEST_F(TouchScreenPlay, MouseEventsQtMakesOfATouchMoveNoFigure) {
     } withheld;
     Window.installEventFilter(&withheld);
     const QPoint column0(60, 100); // where the pointer keeps a figure at the left wall
-    Press(column0);
-    Move(column0 + QPoint(0, 2));
-    Release(column0 + QPoint(0, 2));
+    Press(column0.x(), column0.y());
+    Move(column0.x(), column0.y() + 2);
+    Release(column0.x(), column0.y() + 2);
     Window.removeEventFilter(&withheld);
     EXPECT_GE(withheld.MouseEvents, 2) << "Qt made no mouse events of the touch";
     EXPECT_EQ(Game().FigX, Entry);
-    EXPECT_TRUE(NothingDropped());
+    EXPECT_TRUE(TouchGestures::NothingDropped(Game()));
     EXPECT_TRUE(FigureUnturned(Game()));
 }
 

@@ -2,6 +2,7 @@
 #include "ProgramUnit.h"
 #include "Resources.h"
 #include "SetupUnit.h"
+#include "TouchGestures.h"
 #include "WindowTest.h"
 
 #include <gtest/gtest.h>
@@ -249,13 +250,9 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, ClickAtGameOver,
 // One finger on a touch screen: its pointer messages posted to the window and taken from its queue
 // as the program's loop takes them, each with its own time. Wine 8 answers GetPointerType with a
 // mouse for every pointer, so the finger's messages are handed to the window as a finger's.
-class TouchScreenPlay : public MainWindowTest {
+class TouchScreenPlay : public MainWindowTest, public TFingerDriver {
 protected:
-    TouchScreenPlay() {
-        Game().NextFigure = 2;
-        Game().NewFigure();
-        Entry = Game().FigX;
-    }
+    TouchScreenPlay() : Entry(TouchGestures::EnterTheStraightFigure(Game())) {}
 
     void Finger(UINT Message, POINT Client, WORD Flags) {
         ClientToScreen(Handle(), &Client);
@@ -267,35 +264,30 @@ protected:
     static constexpr WORD Touching = POINTER_MESSAGE_FLAG_INRANGE | POINTER_MESSAGE_FLAG_INCONTACT |
                                      POINTER_MESSAGE_FLAG_PRIMARY |
                                      POINTER_MESSAGE_FLAG_FIRSTBUTTON;
-    void Press(POINT At) { Finger(WM_POINTERDOWN, At, POINTER_MESSAGE_FLAG_NEW | Touching); }
-    void Move(POINT At) { Finger(WM_POINTERUPDATE, At, Touching); }
-    void Release(POINT At, WORD Flags = POINTER_MESSAGE_FLAG_PRIMARY) {
-        Finger(WM_POINTERUP, At, Flags);
+    void Press(int X, int Y) override {
+        Finger(WM_POINTERDOWN, {X, Y}, POINTER_MESSAGE_FLAG_NEW | Touching);
     }
-    void Tap(POINT At) {
-        Press(At);
-        Release(At);
+    void Move(int X, int Y) override { Finger(WM_POINTERUPDATE, {X, Y}, Touching); }
+    void Release(int X, int Y) override {
+        Finger(WM_POINTERUP, {X, Y}, POINTER_MESSAGE_FLAG_PRIMARY);
     }
-
-    bool NothingDropped() { return Game().FigY == -1 && Game().Score == 0; }
+    // The system takes the finger's capture away, which needs no answer from GetPointerType: it
+    // goes the whole way through the window.
+    void Cancel() override {
+        PostMessageW(Handle(), WM_POINTERCAPTURECHANGED, MAKEWPARAM(Id, 0), 0);
+        HandlePendingMessages();
+    }
+    // The lift's time is its message's.
+    void Hold(int Ms) override {
+        const DWORD pressed = GetTickCount();
+        while (GetTickCount() - pressed <= static_cast<DWORD>(Ms)) Sleep(10);
+    }
 
     static constexpr UINT32 Id = 3;
-    // Right of the field, far from the figure, where a thumb rests; clear of the settings button.
-    const POINT Aside{300, 300};
     int Entry = 0;
 };
 
-TEST_F(TouchScreenPlay, ADragFarFromTheFigureStepsItAColumnForEachCell) {
-    Press(Aside);
-    Move({Aside.x + 2 * 25 + 5, Aside.y + 3});
-    EXPECT_EQ(Game().FigX, Entry + 2);
-    Move({Aside.x - (2 * 25 + 5), Aside.y + 3});
-    EXPECT_EQ(Game().FigX, Entry - 2);
-    Release({Aside.x - (2 * 25 + 5), Aside.y + 3});
-    EXPECT_EQ(Game().FigX, Entry - 2);
-    EXPECT_TRUE(NothingDropped());
-    EXPECT_TRUE(FigureUnturned(Game())) << "a drag is no tap";
-}
+KLADUS_TOUCH_GESTURE_TESTS(TouchScreenPlay);
 
 // Wine has one density for every screen: the window is drawn at twice it, as on a screen of twice
 // the density that the window cannot fill at the screen's own factor.
@@ -303,70 +295,35 @@ TEST_F(TouchScreenPlay, ACellIsAsWideAsTheWindowShowsIt) {
     RECT suggested;
     GetWindowRect(Handle(), &suggested);
     Send(WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
-    const POINT at{2 * Aside.x, 2 * Aside.y};
-    Press(at);
-    Move({at.x + 2 * 25 + 5, at.y});
+    const int x = 2 * TouchGestures::AsideX, y = 2 * TouchGestures::AsideY;
+    Press(x, y);
+    Move(x + TouchGestures::TwoCells, y);
     EXPECT_EQ(Game().FigX, Entry + 1);
-    Release({at.x + 2 * 25 + 5, at.y});
+    Release(x + TouchGestures::TwoCells, y);
 }
 
-TEST_F(TouchScreenPlay, ATapTurnsTheFigureAndDropsNothing) {
-    Tap(Aside);
-    EXPECT_EQ(Game().FigureCell(2, 1), 2);
-    EXPECT_EQ(Game().FigX, Entry);
-    EXPECT_TRUE(NothingDropped());
-}
-
-// The lift's time is its message's: held past a tap's bound, a touch turns nothing.
-TEST_F(TouchScreenPlay, AFingerHeldLongerThanATapTurnsNothing) {
-    Press(Aside);
-    const DWORD pressed = GetTickCount();
-    while (GetTickCount() - pressed <= 2 * TTouchRule::TapMs) Sleep(10);
-    Release(Aside);
+TEST_F(TouchScreenPlay, ACancelledLiftIsNoTap) {
+    using TouchGestures::AsideX, TouchGestures::AsideY;
+    Press(AsideX, AsideY);
+    Finger(WM_POINTERUP, {AsideX, AsideY},
+           POINTER_MESSAGE_FLAG_PRIMARY | POINTER_MESSAGE_FLAG_CANCELED);
     EXPECT_TRUE(FigureUnturned(Game()));
-}
-
-TEST_F(TouchScreenPlay, AQuickSwipeDownDropsTheFigure) {
-    Press({300, 100});
-    Move({300, 130});
-    Release({301, 160});
-    EXPECT_EQ(Game().FieldCell(5, 19), 2);
-}
-
-TEST_F(TouchScreenPlay, ATapAfterTheEndStartsOneNewGame) {
-    EndGame(Game());
-    ASSERT_TRUE(Game().GameOver());
-    Tap(Aside);
-    EXPECT_FALSE(Game().GameOver());
-    EXPECT_TRUE(NothingDropped());
-    EXPECT_TRUE(FigureUnturned(Game())) << "the new figure was turned";
-}
-
-// A lost capture needs no answer from GetPointerType: it goes the whole way through the window.
-TEST_F(TouchScreenPlay, ALostCaptureOrACancelledLiftIsNoTap) {
-    Press(Aside);
-    PostMessageW(Handle(), WM_POINTERCAPTURECHANGED, MAKEWPARAM(Id, 0), 0);
-    HandlePendingMessages();
-    Release(Aside);
-    EXPECT_TRUE(FigureUnturned(Game()));
-    Press(Aside);
-    Release(Aside, POINTER_MESSAGE_FLAG_PRIMARY | POINTER_MESSAGE_FLAG_CANCELED);
-    EXPECT_TRUE(FigureUnturned(Game()));
-    Tap(Aside);
+    Press(AsideX, AsideY);
+    Release(AsideX, AsideY);
     EXPECT_EQ(Game().FigureCell(2, 1), 2) << "the next touch is a tap again";
 }
 
 // The whole way through the window: a pointer the system calls a mouse, as Wine calls them all, is
 // left to the system, to come again as mouse messages.
 TEST_F(TouchScreenPlay, APointerTheSystemCallsAMouseIsLeftToTheMouseRule) {
-    POINT at = Aside;
+    POINT at{TouchGestures::AsideX, TouchGestures::AsideY};
     ClientToScreen(Handle(), &at);
     for (UINT message : {WM_POINTERDOWN, WM_POINTERUP})
         PostMessageW(Handle(), message, MAKEWPARAM(Id, POINTER_MESSAGE_FLAG_PRIMARY),
                      MAKELPARAM(at.x, at.y));
     HandlePendingMessages();
     EXPECT_TRUE(FigureUnturned(Game()));
-    EXPECT_TRUE(NothingDropped());
+    EXPECT_TRUE(TouchGestures::NothingDropped(Game()));
 }
 
 // Mouse input through the system's own queue, marked as Windows marks what it makes of a finger

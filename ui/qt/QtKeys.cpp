@@ -1,3 +1,5 @@
+#include "QtKeys.h"
+
 #include "VirtualKeys.h"
 
 #include <Qt>
@@ -7,49 +9,49 @@ std::uint16_t VirtualKeyOf(int QtKey) {
     if ((QtKey >= Qt::Key_A && QtKey <= Qt::Key_Z) || (QtKey >= Qt::Key_0 && QtKey <= Qt::Key_9))
         return static_cast<std::uint16_t>(QtKey);
     if (QtKey >= Qt::Key_F1 && QtKey <= Qt::Key_F24)
-        return static_cast<std::uint16_t>(0x70 + (QtKey - Qt::Key_F1));
+        return static_cast<std::uint16_t>(VirtualKey::F1 + (QtKey - Qt::Key_F1));
     switch (QtKey) {
     case Qt::Key_Backspace:
-        return 0x08;
+        return VirtualKey::Backspace;
     case Qt::Key_Tab:
-        return 0x09;
+        return VirtualKey::Tab;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return 0x0D;
+        return VirtualKey::Enter;
     case Qt::Key_Shift:
-        return 0x10;
+        return VirtualKey::Shift;
     case Qt::Key_Control:
-        return 0x11;
+        return VirtualKey::Control;
     case Qt::Key_Alt:
-        return 0x12;
+        return VirtualKey::Alt;
     case Qt::Key_Pause:
-        return 0x13;
+        return VirtualKey::Pause;
     case Qt::Key_CapsLock:
-        return 0x14;
+        return VirtualKey::CapsLock;
     case Qt::Key_Escape:
-        return 0x1B;
+        return VirtualKey::Escape;
     case Qt::Key_Space:
-        return 0x20;
+        return VirtualKey::Space;
     case Qt::Key_PageUp:
-        return 0x21;
+        return VirtualKey::PageUp;
     case Qt::Key_PageDown:
-        return 0x22;
+        return VirtualKey::PageDown;
     case Qt::Key_End:
-        return 0x23;
+        return VirtualKey::End;
     case Qt::Key_Home:
-        return 0x24;
+        return VirtualKey::Home;
     case Qt::Key_Left:
-        return 0x25;
+        return VirtualKey::Left;
     case Qt::Key_Up:
-        return 0x26;
+        return VirtualKey::Up;
     case Qt::Key_Right:
-        return 0x27;
+        return VirtualKey::Right;
     case Qt::Key_Down:
-        return 0x28;
+        return VirtualKey::Down;
     case Qt::Key_Insert:
-        return 0x2D;
+        return VirtualKey::Insert;
     case Qt::Key_Delete:
-        return 0x2E;
+        return VirtualKey::Delete;
     default:
         return 0;
     }

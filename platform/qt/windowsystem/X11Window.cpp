@@ -1,4 +1,4 @@
-#include "X11Confinement.h"
+#include "X11Window.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
@@ -139,7 +139,7 @@ private:
 
 } // namespace
 
-namespace X11Confinement {
+namespace X11Window {
 
 bool Available() {
     return X11Display() != nullptr;
@@ -217,4 +217,4 @@ void WatchPlacement(QWindow& Window, std::function<void()> Changed) {
     QObject::connect(&Window, &QObject::destroyed, [id] { watch->Remove(id); });
 }
 
-} // namespace X11Confinement
+} // namespace X11Window

@@ -7,8 +7,9 @@
 
 class QWindow;
 
-// Pointer confinement on an X server: XFixes pointer barriers along the outer rectangle.
-namespace X11Confinement {
+// The window on an X server: its outer rectangle and frame as the window manager tells them, the
+// watch on its placement, and the pointer held inside by XFixes barriers along that rectangle.
+namespace X11Window {
 
 // Qt runs on an X server.
 bool Available();
@@ -19,4 +20,4 @@ QMargins FrameMargins(QWindow& Window);
 void Confine(const TRect* Rect);
 void WatchPlacement(QWindow& Window, std::function<void()> Changed);
 
-} // namespace X11Confinement
+} // namespace X11Window

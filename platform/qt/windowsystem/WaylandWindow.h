@@ -4,9 +4,9 @@
 
 class QWindow;
 
-// Pointer confinement on a Wayland compositor: the pointer-constraints protocol, confining the
-// pointer to the whole of the window's surface.
-namespace WaylandConfinement {
+// The window on a Wayland compositor: whether its title bar is its own to draw, and the pointer
+// held to the whole of its surface by the pointer-constraints protocol.
+namespace WaylandWindow {
 
 // Qt runs as a Wayland client.
 bool Available();
@@ -17,4 +17,4 @@ const char* WhyNotHeld();
 // Holds the pointer to Window's surface while Rect is set; a null Rect lets it go.
 void Confine(QWindow* Window, const TRect* Rect);
 
-} // namespace WaylandConfinement
+} // namespace WaylandWindow

@@ -1,4 +1,4 @@
-#include "WaylandConfinement.h"
+#include "WaylandWindow.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -72,7 +72,7 @@ zwp_confined_pointer_v1* Confined = nullptr;
 
 } // namespace
 
-namespace WaylandConfinement {
+namespace WaylandWindow {
 
 bool Available() {
     return QGuiApplication::platformName().startsWith("wayland");
@@ -104,4 +104,4 @@ void Confine(QWindow* Window, const TRect* Rect) {
     wl_display_flush(WaylandDisplay());
 }
 
-} // namespace WaylandConfinement
+} // namespace WaylandWindow
