@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 // How the game window fits a screen, the same on every system: sizes in the window system's own
@@ -48,6 +49,30 @@ template <class TOuterAt> int FittingFactor(int Preferred, const TArea& Room, TO
         if (outer.Width <= Room.Width && outer.Height <= Room.Height) return f;
     }
     return 1;
+}
+
+// Device pixels a frame pixel on a touch-first screen, where the game is all the player looks
+// at: the largest scale at which Client (frame pixels) fits Room (device pixels). The whole
+// number below it where that reaches WholeShare of it, so that every frame pixel is an equal
+// block; else the largest scale itself, each frame pixel then a block of its nearest whole count
+// of device pixels (BlockEdge). Never below 1, where a frame pixel would lose pixels, nor above
+// MaxFactor.
+constexpr double WholeShare = 0.9;
+inline double FillingScale(TExtent Room, TExtent Client) {
+    if (Client.Width <= 0 || Client.Height <= 0) return 1;
+    const double largest = std::min(static_cast<double>(Room.Width) / Client.Width,
+                                    static_cast<double>(Room.Height) / Client.Height);
+    if (!(largest > 1)) return 1;
+    if (largest >= MaxFactor) return MaxFactor;
+    const double whole = std::floor(largest + 1e-9);
+    return whole >= WholeShare * largest ? whole : largest;
+}
+
+// The device pixel at which frame pixel I (or, past the last, the frame's end) begins at Scale
+// device pixels a frame pixel: the nearest to I * Scale, so that a frame pixel spans the whole
+// count nearest its share, Scale's whole part or one more, and the frame Count * Scale rounded.
+inline int BlockEdge(int I, double Scale) {
+    return static_cast<int>(std::floor(I * Scale + 0.5 + 1e-9));
 }
 
 // Where a window of Outer's size goes when it is Wanted at a place: there, moved into Room as far

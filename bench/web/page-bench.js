@@ -26,11 +26,18 @@ const rates = option('--rates', '1,4').split(',').map(Number);
 const Phone = p.viewportOf({width: 390, height: 844, ratio: 3});
 
 // Watches the page from its first line. The first frame is the first animation frame whose
-// canvas is not one colour (the game's is filled with the window colour before its frame); an
-// input's answer, the first frame whose canvas differs from the one before the input.
+// canvas is not one colour (the game's is filled with the window colour before its frame).
 const Probe = () => {
   const probe = window.kladusProbe = {first: null, shift: 0, tasks: [], latencies: [], since: null,
-                                      before: null};
+                                      put: false};
+  // On a phone the game's canvas holds device pixels, where a sample of its corner would miss a
+  // change: an input's answer is the first frame after the page puts new pixels on its canvas,
+  // as both pages do.
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function(...args) {
+    if (probe.since !== null) probe.put = true;
+    return put.apply(this, args);
+  };
   new PerformanceObserver(list => {
     for (const entry of list.getEntries()) if (!entry.hadRecentInput) probe.shift += entry.value;
   }).observe({type: 'layout-shift', buffered: true});
@@ -50,10 +57,10 @@ const Probe = () => {
     return {hash, uniform};
   };
   const input = () => {
-    probe.before = sample();
+    probe.put = false;
     probe.since = performance.now();
   };
-  // Captured before the page's own listeners, so the picture is the one before the answer.
+  // Captured before the page's own listeners, so that nothing the answer puts comes before it.
   addEventListener('keydown', input, true);
   addEventListener('pointerup', input, true);
   // Timed when the frame's callbacks run, not at the frame's start, which may precede the input.
@@ -62,9 +69,10 @@ const Probe = () => {
     if (probe.first === null) {
       const seen = sample();
       if (seen && !seen.uniform) probe.first = now;
-    } else if (probe.since !== null && sample().hash !== probe.before.hash) {
+    } else if (probe.since !== null && probe.put) {
       probe.latencies.push(now - probe.since);
       probe.since = null;
+      probe.put = false;
     }
     requestAnimationFrame(watch);
   };

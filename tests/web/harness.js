@@ -99,7 +99,7 @@ function startWindowManager(display) {
 
 // Debian's Firefox ESR, driven through WebDriver BiDi, with a profile of its own; headless unless
 // a display is given. No update, telemetry or first-run page fetches anything.
-async function launchFirefox({headed = false, display} = {}) {
+async function launchFirefox({headed = false, display, prefs = {}} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kladus-firefox-'));
   const env = {...process.env};
   if (display) env.DISPLAY = display;
@@ -113,7 +113,7 @@ async function launchFirefox({headed = false, display} = {}) {
                         'toolkit.telemetry.enabled': false,
                         'datareporting.policy.dataSubmissionEnabled': false,
                         'browser.shell.checkDefaultBrowser': false,
-                        'browser.startup.homepage_override.mstone': 'ignore'},
+                        'browser.startup.homepage_override.mstone': 'ignore', ...prefs},
   });
   const close = browser.close.bind(browser);
   browser.close = async () => {
@@ -124,8 +124,8 @@ async function launchFirefox({headed = false, display} = {}) {
 }
 
 // The engine's browser: Engine unless another is named.
-async function launch({engine = Engine, headed = false, display, args = []} = {}) {
-  const browser = engine === 'firefox' ? await launchFirefox({headed, display})
+async function launch({engine = Engine, headed = false, display, args = [], prefs} = {}) {
+  const browser = engine === 'firefox' ? await launchFirefox({headed, display, prefs})
       : engine === 'webkit' ? await require('./webdriver').launchWebKit({display})
       : await launchChromium({headed, display, args});
   browser.engine = engine;
@@ -278,12 +278,26 @@ async function requestsOf(page) {
       performance.getEntriesByType('resource').map(entry => entry.name)));
 }
 
-// The frame as the canvas holds it: 376 x 501 pixels as 0xRRGGBB.
+// The frame as the canvas holds it: 376 x 501 pixels as 0xRRGGBB. On a desktop the canvas's
+// pixels are the frame's; on a phone or a tablet the screen's device pixels, a block of them a
+// frame pixel, each read at its block's middle.
 async function frameOf(page) {
   // As base64 text: an array of 750,000 numbers takes a WebDriver BiDi driver seconds to carry.
   const rgba = Buffer.from(await page.evaluate(() => {
     const canvas = document.getElementById('kladus-frame');
-    const data = canvas.getContext('2d').getImageData(0, 0, 376, 501).data;
+    const style = document.getElementById('kladus-window').style;
+    const blocks = parseFloat(style.getPropertyValue('--u')) / parseFloat(style.getPropertyValue('--pixel')) || 1;
+    const across = Math.min(canvas.width, Math.ceil(376 * blocks)), down = Math.min(canvas.height, Math.ceil(501 * blocks));
+    let data = canvas.getContext('2d').getImageData(0, 0, across, down).data;
+    if (blocks !== 1) {
+      const all = new Uint32Array(data.buffer), pixels = new Uint32Array(376 * 501);
+      const middles = Array.from({length: 376}, (_, x) => Math.floor((x + 0.5) * blocks));
+      for (let y = 0; y < 501; ++y) {
+        const row = Math.floor((y + 0.5) * blocks) * across;
+        for (let x = 0; x < 376; ++x) pixels[y * 376 + x] = all[row + middles[x]];
+      }
+      data = new Uint8Array(pixels.buffer);
+    }
     let text = '';
     for (let i = 0; i < data.length; i += 0x8000)
       text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));

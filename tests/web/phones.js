@@ -10,6 +10,9 @@ const Phones = [
   {name: 'phone 412 x 915', width: 412, height: 915, ratio: 2.625},
   {name: 'phone turned 844 x 390', width: 844, height: 390, ratio: 3, landscape: true},
   {name: 'tablet 820 x 1180', width: 820, height: 1180, ratio: 2},
+  // Where the window's blocks are of two sizes: its scale a fraction.
+  {name: 'phone 375 x 667', width: 375, height: 667, ratio: 2},
+  {name: 'phone 412 x 823', width: 412, height: 823, ratio: 1.75},
 ];
 
 function viewportOf({width, height, ratio, landscape = false}) {
@@ -49,7 +52,10 @@ async function fingersOn(page) {
       return page.evaluate(() => {
         const canvas = document.getElementById('kladus-frame');
         const rect = canvas.getBoundingClientRect();
-        return {left: rect.left, top: rect.top, cell: 25 * rect.width / canvas.width};
+        // The canvas's pixels a frame pixel: one on a desktop, a block of device pixels here.
+        const style = document.getElementById('kladus-window').style;
+        const blocks = parseFloat(style.getPropertyValue('--u')) / parseFloat(style.getPropertyValue('--pixel'));
+        return {left: rect.left, top: rect.top, cell: 25 * blocks * rect.width / canvas.width};
       });
     },
     // One finger along Path ([x, y, ms after the last point]...), lifted at its end.

@@ -73,7 +73,8 @@ void kladus_listen(void* Form);
 void kladus_load_window_face(const unsigned char* Data, int Size);
 double kladus_device_pixel_ratio();
 double kladus_viewport_rect(int Side);
-void kladus_place_window(double Unit, double Left, double Top, int Width, int Height);
+int kladus_touch_first();
+void kladus_place_window(double Unit, double Left, double Top, int Width, int Height, double Pixel);
 double kladus_frame_left();
 double kladus_frame_top();
 double kladus_window_rect(int Side);
@@ -112,8 +113,8 @@ void TKladusForm::KeyPressed(std::uint16_t Key) {
 }
 
 void TKladusForm::PointerMoved(double X, double Y) {
-    // In frame pixels: the canvas's CSS pixels are Factor / ratio of them each.
-    const double perCss = kladus_device_pixel_ratio() / Factor;
+    // In frame pixels: a CSS pixel is ratio / Scale of them.
+    const double perCss = kladus_device_pixel_ratio() / Scale;
     const int x = static_cast<int>(std::floor((X - kladus_frame_left()) * perCss));
     const int y = static_cast<int>(std::floor((Y - kladus_frame_top()) * perCss));
     PostEvent([this, x, y] { Core.FormMouseMove(x, y); });
@@ -142,27 +143,58 @@ void TKladusForm::ViewportChanged() {
 void TKladusForm::Touched(TFingerPhase Phase, const TTouch& Finger) {
     PostEvent([this, Phase, Finger] {
         // CSS pixels to a frame pixel, at the factor the window is shown at when it is handled.
-        Core.FormTouch(Phase, Finger, Factor / kladus_device_pixel_ratio());
+        Core.FormTouch(Phase, Finger, Scale / kladus_device_pixel_ratio());
     });
 }
 
 void TKladusForm::FitTo(double DevicePixelRatio, double Left, double Top, double Width,
                         double Height) {
     // The client area holds the frame and one column and row of the window colour.
-    const int clientWidth = FrameLayout::WindowWidth, clientHeight = FrameLayout::WindowHeight;
-    Factor = FactorOf(DevicePixelRatio, Width, Height, clientWidth, clientHeight);
-    const double unit = Factor / DevicePixelRatio;
+    const TExtent client{FrameLayout::WindowWidth, FrameLayout::WindowHeight};
+    if (kladus_touch_first())
+        FillScreen(client, DevicePixelRatio,
+                   DeviceArea(DevicePixelRatio, Left, Top, Width, Height));
+    else
+        FitToDesktop(client, DevicePixelRatio, Left, Top, Width, Height);
+    // A canvas of a new size has lost its frame: shown again, as a window repaints.
+    Core.FormPaint();
+}
+
+void TKladusForm::FillScreen(TExtent Client, double DevicePixelRatio, const TArea& Room) {
+    // Drawn in device pixels: the browser would smooth a canvas it stretched by a fraction, or
+    // draw its pixels unevenly.
+    Scale = FillingScale({Room.Width, Room.Height}, Client);
+    // The canvas spans whole CSS pixels that are whole device pixels, as the room's edges are:
+    // the window colour fills it out.
+    const int step = std::max(1, RatioAsFraction(DevicePixelRatio).Device);
+    const auto spanned = [step](int Pixels) { return (Pixels + step - 1) / step * step; };
+    const TExtent canvas{spanned(BlockEdge(Client.Width, Scale)),
+                         spanned(BlockEdge(Client.Height, Scale))};
+    const auto centred = [step](int Start, int Length, int Size) {
+        return Start + std::max(0, (Length - Size) / step / 2 * step);
+    };
+    Surface.DrawAt(Scale);
+    kladus_place_window(Scale / DevicePixelRatio,
+                        centred(Room.Left, Room.Width, canvas.Width) / DevicePixelRatio,
+                        centred(Room.Top, Room.Height, canvas.Height) / DevicePixelRatio,
+                        canvas.Width, canvas.Height, 1 / DevicePixelRatio);
+}
+
+void TKladusForm::FitToDesktop(TExtent Client, double DevicePixelRatio, double Left, double Top,
+                               double Width, double Height) {
+    const int factor = FactorOf(DevicePixelRatio, Width, Height, Client.Width, Client.Height);
+    Scale = factor;
+    const double unit = factor / DevicePixelRatio;
+    Surface.DrawAt(1);
     // Centred, on whole CSS pixels: the browser snaps a box to them, and at a whole ratio they
     // are whole screen pixels, so that no frame pixel straddles two.
     auto whole = [](double Css) { return std::max(0.0, std::floor(Css)); };
     // The client area is the canvas, a pixel or two larger at some ratios.
-    const int canvasWidth = WholeCssPixels(clientWidth, DevicePixelRatio, Factor);
-    const int canvasHeight = WholeCssPixels(clientHeight, DevicePixelRatio, Factor);
+    const int canvasWidth = WholeCssPixels(Client.Width, DevicePixelRatio, factor);
+    const int canvasHeight = WholeCssPixels(Client.Height, DevicePixelRatio, factor);
     kladus_place_window(unit, whole(Left + std::max(0.0, (Width - canvasWidth * unit) / 2)),
                         whole(Top + std::max(0.0, (Height - canvasHeight * unit) / 2)), canvasWidth,
-                        canvasHeight);
-    // A canvas of a new size has lost its frame: shown again, as a window repaints.
-    Core.FormPaint();
+                        canvasHeight, unit);
 }
 
 void TKladusForm::FormActivate() {

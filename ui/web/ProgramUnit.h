@@ -4,6 +4,7 @@
 #include "SetupUnit.h"
 #include "WindowCanvas.h"
 #include "WindowCore.h"
+#include "WindowFit.h"
 
 // The game's window, which in the browser is the page: its core plays the game. The page lends
 // the engine its canvas; its callbacks only queue each event (Events.h) as the core's call, which
@@ -36,10 +37,14 @@ private:
     void SetupBtnClick();
     void ReleasePointer();
     void FitTo(double DevicePixelRatio, double Left, double Top, double Width, double Height);
+    // On a touch-first device, as large as the screen shows it; elsewhere as a desktop window.
+    void FillScreen(TExtent Client, double DevicePixelRatio, const TArea& Room);
+    void FitToDesktop(TExtent Client, double DevicePixelRatio, double Left, double Top,
+                      double Width, double Height);
     void FrameArrived();
 
     TWindowCanvas Surface{[this] { FrameArrived(); }};
     TWindowCore Core{Surface};
     TSetupForm* SetupForm = nullptr;
-    int Factor = 1;
+    double Scale = 1; // device pixels a frame pixel on the screen
 };

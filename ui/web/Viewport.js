@@ -12,6 +12,17 @@ mergeInto(LibraryManager.library, {
         if (window.screen && screen.orientation) screen.orientation.addEventListener('change', changed);
         var safe = document.getElementById('kladus-safe-area');
         if (safe && window.ResizeObserver) new ResizeObserver(changed).observe(safe);
+        // A mouse plugged into a tablet, or taken away, makes it a desktop or a tablet again.
+        if (window.matchMedia) {
+            var coarse = matchMedia('(pointer: coarse)');
+            if (coarse.addEventListener) coarse.addEventListener('change', changed);
+        }
+    },
+
+    // A touch-first device: its primary pointer a finger (a phone, a tablet, the installed app
+    // on one). A desktop with a touch screen beside its mouse is a desktop.
+    kladus_touch_first: function() {
+        return window.matchMedia && matchMedia('(pointer: coarse)').matches ? 1 : 0;
     },
 
     kladus_device_pixel_ratio: function() {
@@ -44,13 +55,15 @@ mergeInto(LibraryManager.library, {
         return [left, top, Math.max(0, right - left), Math.max(0, bottom - top)][Side];
     },
 
-    // Places the window, each frame pixel Unit CSS pixels, its canvas Width x Height pixels: the
-    // frame at its top-left and the window colour in the rest. The canvas is filled every time,
-    // not only when its size changes: the page's own canvas already has the usual size, and an
-    // engine's fresh canvas is black in some and clear in others.
-    kladus_place_window: function(Unit, Left, Top, Width, Height) {
+    // Places the window, each frame pixel Unit CSS pixels, its canvas Width x Height pixels of
+    // Pixel CSS pixels each, which the window spans: the frame at its top-left and the window
+    // colour in the rest. The canvas is filled every time, not only when its size changes: the
+    // page's own canvas already has the usual size, and an engine's fresh canvas is black in some
+    // and clear in others.
+    kladus_place_window: function(Unit, Left, Top, Width, Height, Pixel) {
         var element = document.getElementById('kladus-window');
         element.style.setProperty('--u', Unit + 'px');
+        element.style.setProperty('--pixel', Pixel + 'px');
         element.style.left = Left + 'px';
         element.style.top = Top + 'px';
         element.style.setProperty('--width', Width);
