@@ -24,11 +24,14 @@ const label = page => page.evaluate(
     () => document.getElementById('kladus-frame').getAttribute('aria-label') || '');
 
 // The game on a phone, once its first frame is shown.
-async function openPhone(browser, url, phone, {path = 'kladus.html'} = {}) {
+// Falling: false stops the fall timer, for a test whose gestures must find the figure where they
+// left it however slowly a loaded machine delivers them.
+async function openPhone(browser, url, phone, {path = 'kladus.html', falling = true} = {}) {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', error => errors.push(error.message));
   await page.setViewport(viewportOf(phone));
+  if (!falling) await page.evaluateOnNewDocument(() => { window.setInterval = () => 0; });
   await page.goto(url + path);
   await page.waitForFunction(() => /Level: 1/.test(
       document.getElementById('kladus-frame').getAttribute('aria-label') || ''));

@@ -41,7 +41,8 @@ async function turningFigure(page) {
 for (const phone of p.Phones)
   describe(phone.name, () => {
     it('a drag steps columns, a tap turns, a slow drag steps rows, a swipe drops', async () => {
-      const page = await p.openPhone(run.browser, run.server.url, phone);
+      // The figure moved by the fingers alone.
+      const page = await p.openPhone(run.browser, run.server.url, phone, {falling: false});
       assert.equal(await h.layoutShift(page), 0, 'the window placed before it was first shown');
       const {fingers} = page;
       const {width, height} = phone;
