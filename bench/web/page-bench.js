@@ -79,18 +79,14 @@ const Probe = () => {
   requestAnimationFrame(watch);
 };
 
-// The fall timer stopped: only the inputs change the frame.
-const NoTimer = () => {
-  window.setInterval = () => 0;
-};
-
 async function open(context, url, rate, {noTimer = false} = {}) {
   const page = await context.newPage();
   await page.setViewport(Phone);
   const session = await page.createCDPSession();
   await session.send('Emulation.setCPUThrottlingRate', {rate});
   await page.evaluateOnNewDocument(Probe);
-  if (noTimer) await page.evaluateOnNewDocument(NoTimer);
+  // The fall timer stopped: only the inputs change the frame.
+  if (noTimer) await page.evaluateOnNewDocument(h.StopFallTimer);
   await page.goto(url);
   await page.waitForFunction(() => window.kladusProbe && window.kladusProbe.first !== null,
                              {timeout: 120000});

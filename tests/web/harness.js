@@ -24,6 +24,12 @@ const ErrorWatcher = '<script>window.kladusErrors = [];' +
 const StillTime = '<script>performance.now = function() { return 0; };' +
     'window.setInterval = function() { return 0; };</script>';
 
+// Run in a page before its own script: the game's fall timer never ticks, so that only input
+// moves the figure.
+const StopFallTimer = () => {
+  window.setInterval = () => 0;
+};
+
 // Serves Folder on 127.0.0.1 at a free port, and Pages (a name and its HTML) beside it; counts
 // the bytes each path sent. WasmType stands in for a server that calls wasm otherwise; Port, for
 // one that comes back where it was; StillTime stops the game at its first frame.
@@ -432,4 +438,4 @@ async function playToTheEnd(page) {
 const BuildFolder = process.env.KLADUS_WEB_BUILD || path.join(__dirname, '../../build/web');
 
 module.exports = {Engine, Types, gap, stop, realMouse, errorsOf, requestsOf, CellColours, samePixels, playToTheEnd, serve, launch, session, openGame, frameOf, screenOf, decodePng, coloured, count,
-                  layoutShift, eventually, BuildFolder};
+                  layoutShift, eventually, StopFallTimer, BuildFolder};

@@ -31,7 +31,7 @@ async function openPhone(browser, url, phone, {path = 'kladus.html', falling = t
   const errors = [];
   page.on('pageerror', error => errors.push(error.message));
   await page.setViewport(viewportOf(phone));
-  if (!falling) await page.evaluateOnNewDocument(() => { window.setInterval = () => 0; });
+  if (!falling) await page.evaluateOnNewDocument(h.StopFallTimer);
   await page.goto(url + path);
   await page.waitForFunction(() => /Level: 1/.test(
       document.getElementById('kladus-frame').getAttribute('aria-label') || ''));
